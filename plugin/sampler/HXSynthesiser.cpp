@@ -1,0 +1,375 @@
+#include "sampler/HXSynthesiser.h"
+
+#include <algorithm>
+#include <cmath>
+
+HXSynthesiser::HXSynthesiser()
+{
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        pitchWheel[ch] = 0.0f;
+        bendRange[ch].store (8.0f, std::memory_order_relaxed);
+        expression[ch] = 1.0f;
+    }
+
+    for (int i = 0; i < numVoices; ++i)
+        addVoice (new HXSamplerVoice (this));
+}
+
+HXSynthesiser::~HXSynthesiser()
+{
+    allNotesOff (0, false);
+    clearSounds();
+    clearVoices();
+}
+
+//==============================================================================
+void HXSynthesiser::setParameter (int index, float value)
+{
+    switch (index)
+    {
+        case 0:  volume.store (value, std::memory_order_relaxed); break;
+        case 1:  pan.store (value, std::memory_order_relaxed); break;
+        case 2:
+        {
+            const float tenths = value * 10.0f;   // single precision, as stored
+            setBendRange (std::floor (tenths));
+            break;
+        }
+        case 3:  attack.store (value, std::memory_order_relaxed); break;
+        case 4:  decay.store (value, std::memory_order_relaxed); break;
+        case 5:  sustain.store (value, std::memory_order_relaxed); break;
+        case 6:  break;   // "Fade": no effect on the sound
+        case 7:  release.store (value, std::memory_order_relaxed); break;
+        case 8:  pitchMainSemi.store (value, std::memory_order_relaxed); break;
+        case 9:  pitchMainCent.store (value, std::memory_order_relaxed); break;
+        case 10: pitchAltSemi.store (value, std::memory_order_relaxed); break;
+        case 11: pitchAltCent.store (value, std::memory_order_relaxed); break;
+        default: break;
+    }
+}
+
+void HXSynthesiser::setBendRange (float semitones)
+{
+    if (! (semitones >= 1.0f))   // also catches a value that is not a number
+        semitones = 8.0f;
+
+    for (auto& b : bendRange)
+        b.store (semitones, std::memory_order_relaxed);
+}
+
+void HXSynthesiser::setCurrentPlaybackSampleRate (double newRate)
+{
+    if (newRate == sampleRate)
+        return;
+
+    const juce::ScopedLock sl (lock);
+    allNotesOff (0, false);
+    sampleRate = newRate;
+
+    for (auto* voice : voices)
+        voice->setCurrentPlaybackSampleRate (newRate);
+}
+
+//==============================================================================
+void HXSynthesiser::renderNextBlock (juce::AudioBuffer<float>& outputAudio, const juce::MidiBuffer& midiData,
+                                     int numSamples)
+{
+    const juce::ScopedLock sl (lock);
+
+    numSamples = std::min (numSamples, outputAudio.getNumSamples());
+
+    auto event = midiData.findNextSamplePosition (0);
+    const auto end = midiData.cend();
+    int position = 0;
+    int remaining = numSamples;
+
+    while (remaining > 0)
+    {
+        const bool useEvent = event != end && (*event).samplePosition < position + remaining;
+        const int length = useEvent ? (*event).samplePosition - position : remaining;
+
+        if (length > 0)
+            for (int v = voices.size(); --v >= 0;)
+                voices.getUnchecked (v)->renderNextBlock (outputAudio, position, length);
+
+        if (useEvent)
+        {
+            handleMidiEvent ((*event).getMessage());
+            ++event;
+        }
+
+        position += length;
+        remaining -= length;
+    }
+}
+
+//==============================================================================
+void HXSynthesiser::handleMidiEvent (const juce::MidiMessage& m)
+{
+    const int channel = m.getChannel();
+
+    if (m.isNoteOn())
+    {
+        noteOn (channel, m.getNoteNumber(), m.getFloatVelocity());
+    }
+    else if (m.isNoteOff())
+    {
+        noteOff (channel, m.getNoteNumber());
+    }
+    else if (m.isAllNotesOff())
+    {
+        allNotesOff (channel, true);
+    }
+    else if (m.isAllSoundOff())
+    {
+        allNotesOff (channel, false);
+    }
+    else if (m.isPitchWheel())
+    {
+        if (isValidChannel (channel))
+            pitchWheel[channel - 1] = (float) (m.getPitchWheelValue() - 8192) / 8192.0f
+                                      * bendRange[channel - 1].load (std::memory_order_relaxed);
+    }
+    else if (m.isController())
+    {
+        handleController (channel, m.getControllerNumber(), m.getControllerValue());
+    }
+}
+
+void HXSynthesiser::handleController (int midiChannel, int controllerNumber, int controllerValue)
+{
+    switch (controllerNumber)
+    {
+        case 6:
+            if (isValidChannel (midiChannel))
+                bendRange[midiChannel - 1].store (controllerValue >= 1 ? (float) controllerValue : 8.0f,
+                                                  std::memory_order_relaxed);
+            break;
+
+        case 11:
+            if (isValidChannel (midiChannel))
+                expression[midiChannel - 1] = (float) controllerValue / 127.0f;
+            break;
+
+        case 64: handleSustainPedal (midiChannel, controllerValue >= 64); break;
+        case 66: handleSostenutoPedal (midiChannel, controllerValue >= 64); break;
+        default: break;
+    }
+}
+
+//==============================================================================
+void HXSynthesiser::noteOn (int midiChannel, int midiNoteNumber, float velocity)
+{
+    const juce::ScopedLock sl (lock);
+
+    // The zones are chosen by the MIDI velocity the fraction came from.
+    const int midiVelocity = juce::jlimit (0, 127, juce::roundToInt (velocity * 127.0f));
+
+    for (int s = sounds.size(); --s >= 0;)
+    {
+        const HXSamplerSound::Ptr sound (sounds.getUnchecked (s));
+
+        if (! (sound->appliesToNote (midiNoteNumber) && sound->appliesToVelocity (midiVelocity)))
+            continue;
+
+        // The same note again on this channel: the ringing voice goes into its release.
+        for (int v = voices.size(); --v >= 0;)
+        {
+            auto* voice = voices.getUnchecked (v);
+
+            if (voice->getCurrentlyPlayingNote() == midiNoteNumber && voice->isPlayingChannel (midiChannel))
+                voice->stopNote (true);
+        }
+
+        startVoice (findFreeVoice (sound.get(), shouldStealNotes), sound, midiChannel, midiNoteNumber, velocity);
+    }
+}
+
+HXSamplerVoice* HXSynthesiser::findFreeVoice (const HXSamplerSound* sound, bool stealIfNoneAvailable) const
+{
+    const juce::ScopedLock sl (lock);
+
+    for (int v = voices.size(); --v >= 0;)
+    {
+        auto* voice = voices.getUnchecked (v);
+
+        if (voice->getCurrentlyPlayingNote() < 0 && voice->canPlaySound (sound))
+            return voice;
+    }
+
+    if (! stealIfNoneAvailable)
+        return nullptr;
+
+    // The voice started longest ago; on a tie the one met first from the end.
+    HXSamplerVoice* oldest = nullptr;
+
+    for (int v = voices.size(); --v >= 0;)
+    {
+        auto* voice = voices.getUnchecked (v);
+
+        if (voice->canPlaySound (sound) && (oldest == nullptr || voice->noteOnNumber < oldest->noteOnNumber))
+            oldest = voice;
+    }
+
+    return oldest;
+}
+
+void HXSynthesiser::startVoice (HXSamplerVoice* voice, const HXSamplerSound::Ptr& sound, int midiChannel,
+                                int midiNoteNumber, float velocity)
+{
+    if (voice == nullptr || sound == nullptr)
+        return;
+
+    if (voice->sound != nullptr)
+        voice->stopNote (false);
+
+    voice->startNote (midiNoteNumber, midiChannel, velocity, sound);
+    voice->noteOnNumber = ++lastNoteOnCounter;
+    voice->keyDown = true;
+    voice->sostenuto = false;
+}
+
+void HXSynthesiser::noteOff (int midiChannel, int midiNoteNumber)
+{
+    const juce::ScopedLock sl (lock);
+
+    for (int v = voices.size(); --v >= 0;)
+    {
+        auto* voice = voices.getUnchecked (v);
+
+        if (voice->getCurrentlyPlayingNote() == midiNoteNumber && voice->isPlayingChannel (midiChannel)
+            && voice->sound != nullptr && voice->sound->appliesToNote (midiNoteNumber))
+        {
+            voice->keyDown = false;
+
+            if (! (sustainPedalsDown[midiChannel] || voice->sostenuto))
+                voice->stopNote (true);
+        }
+    }
+}
+
+void HXSynthesiser::allNotesOff (int midiChannel, bool allowTailOff)
+{
+    const juce::ScopedLock sl (lock);
+
+    for (int v = voices.size(); --v >= 0;)
+    {
+        auto* voice = voices.getUnchecked (v);
+
+        if (midiChannel <= 0 || voice->isPlayingChannel (midiChannel))
+            voice->stopNote (allowTailOff);
+    }
+
+    sustainPedalsDown.clear();
+}
+
+void HXSynthesiser::handleSustainPedal (int midiChannel, bool isDown)
+{
+    const juce::ScopedLock sl (lock);
+
+    if (isDown)
+    {
+        if (isValidChannel (midiChannel))
+            sustainPedalsDown.setBit (midiChannel);
+        return;
+    }
+
+    for (int v = voices.size(); --v >= 0;)
+    {
+        auto* voice = voices.getUnchecked (v);
+
+        if (voice->isPlayingChannel (midiChannel) && ! voice->keyDown)
+            voice->stopNote (true);
+    }
+
+    sustainPedalsDown.clearBit (midiChannel);
+}
+
+void HXSynthesiser::handleSostenutoPedal (int midiChannel, bool isDown)
+{
+    const juce::ScopedLock sl (lock);
+
+    for (int v = voices.size(); --v >= 0;)
+    {
+        auto* voice = voices.getUnchecked (v);
+
+        if (! voice->isPlayingChannel (midiChannel))
+            continue;
+
+        if (isDown)
+            voice->sostenuto = true;
+        else if (voice->sostenuto)
+            voice->stopNote (true);
+    }
+}
+
+//==============================================================================
+void HXSynthesiser::clearSounds()
+{
+    const juce::ScopedLock sl (lock);
+    sounds.clear();
+}
+
+void HXSynthesiser::addSound (const HXSamplerSound::Ptr& sound)
+{
+    const juce::ScopedLock sl (lock);
+    sounds.add (sound);
+}
+
+void HXSynthesiser::addVoice (HXSamplerVoice* newVoice)
+{
+    const juce::ScopedLock sl (lock);
+    voices.add (newVoice);
+}
+
+void HXSynthesiser::clearVoices()
+{
+    const juce::ScopedLock sl (lock);
+    voices.clear();
+}
+
+//==============================================================================
+void HXSynthesiser::getPeakLevels (float& left, float& right) const noexcept
+{
+    left = right = 0.0f;
+
+    for (int v = voices.size(); --v >= 0;)
+    {
+        const auto* voice = voices.getUnchecked (v);
+
+        if (voice->isActive())
+        {
+            left = std::max (left, voice->getLeftPeak());
+            right = std::max (right, voice->getRightPeak());
+        }
+    }
+}
+
+double HXSynthesiser::pitchRatioFor (float wheel, float bend, float semi, float cent) noexcept
+{
+    float offset = (2.0f * semi - 1.0f) + (2.0f * cent - 1.0f) / 10.0f;
+    offset = offset < -1.0f ? -1.0f : (offset > 1.0f ? 1.0f : offset);
+    return std::exp2 ((double) (wheel + offset * bend) / 12.0);
+}
+
+double HXSynthesiser::getPitchRatio (int midiChannel, bool main) const noexcept
+{
+    if (! isValidChannel (midiChannel))
+        return 1.0;
+
+    const float semi = parameter (main ? pitchMainSemi : pitchAltSemi);
+    const float cent = parameter (main ? pitchMainCent : pitchAltCent);
+    return pitchRatioFor (getWheel (midiChannel), bendRange[midiChannel - 1].load (std::memory_order_relaxed),
+                          semi, cent);
+}
+
+float HXSynthesiser::getLeftGain (int midiChannel) const noexcept
+{
+    return gainFor (std::min (1.0f, 2.0f - 2.0f * parameter (pan)), getExpression (midiChannel), parameter (volume));
+}
+
+float HXSynthesiser::getRightGain (int midiChannel) const noexcept
+{
+    return gainFor (std::min (1.0f, 2.0f * parameter (pan)), getExpression (midiChannel), parameter (volume));
+}

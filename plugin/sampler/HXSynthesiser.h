@@ -1,0 +1,146 @@
+#pragma once
+
+#include "sampler/HXSamplerSound.h"
+#include "sampler/HXSamplerVoice.h"
+#include "sampler/ZYSampleZone.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <atomic>
+#include <cstdint>
+
+// The sample player of one plug-in instance: ten voices, the sample zones of
+// the current program, the MIDI state of the sixteen channels, and ten sound
+// parameters. renderNextBlock adds the voices into an audio block while it
+// walks the block's MIDI events in time order.
+//
+// Threads: one re-entrant lock guards the voice and sound lists and every
+// voice operation; renderNextBlock holds it for the whole block. setParameter
+// and getPeakLevels take no lock (the values they touch are atomics).
+class HXSynthesiser
+{
+public:
+    static constexpr int numVoices = 10;
+    static constexpr int numChannels = 16;
+
+    HXSynthesiser();
+    ~HXSynthesiser();
+
+    // ---- parameters (any thread, no lock) --------------------------------
+    //  0 volume, 1 pan, 2 bend range (floor(value x 10) semitones on every
+    //  channel, below 1 means 8), 3 attack, 4 decay, 5 sustain, 6 nothing,
+    //  7 release, 8 main semi, 9 main cent, 10 alt semi, 11 alt cent.
+    void setParameter (int index, float value);
+    // Every channel's bend range := semitones; a value below 1 becomes 8.
+    void setBendRange (float semitones);
+
+    // ---- audio ----------------------------------------------------------
+    // The same rate again does nothing; another rate silences every voice at
+    // once and is used by the notes started afterwards.
+    void setCurrentPlaybackSampleRate (double newRate);
+    double getSampleRate() const noexcept                      { return sampleRate; }
+
+    // Adds the voices into the first numSamples samples of the buffer (one
+    // channel: mono mix; two or more: channels 0 and 1), handling each MIDI
+    // event at its own sample position. Events at negative positions or at
+    // numSamples and later are not handled. Takes the lock for the whole call.
+    void renderNextBlock (juce::AudioBuffer<float>& outputAudio, const juce::MidiBuffer& midiData,
+                          int numSamples);
+
+    // ---- MIDI (under the lock) -----------------------------------------
+    void handleMidiEvent (const juce::MidiMessage& m);
+    void noteOn (int midiChannel, int midiNoteNumber, float velocity);
+    void noteOff (int midiChannel, int midiNoteNumber);
+    // channel <= 0: every voice. Clears every channel's sustain pedal.
+    void allNotesOff (int midiChannel, bool allowTailOff);
+    void allVoicesOff()                                        { allNotesOff (0, false); }
+    void handleController (int midiChannel, int controllerNumber, int controllerValue);
+    void handleSustainPedal (int midiChannel, bool isDown);
+    void handleSostenutoPedal (int midiChannel, bool isDown);
+
+    // ---- sounds and voices (under the lock) -----------------------------
+    void clear()                                               { allVoicesOff(); clearSounds(); }
+    void clearSounds();
+    void addSound (const HXSamplerSound::Ptr& sound);
+    int getNumSounds() const noexcept                          { return sounds.size(); }
+    HXSamplerSound::Ptr getSound (int index) const noexcept    { return sounds[index]; }
+
+    void addVoice (HXSamplerVoice* newVoice);   // takes ownership
+    void clearVoices();
+    int getNumVoices() const noexcept                          { return voices.size(); }
+    HXSamplerVoice* getVoice (int index) const noexcept        { return voices[index]; }
+
+    // ---- zone loading (message thread; only adding the sound locks) -----
+    // Loads one WAV file as a sound (at most ten seconds, at most two
+    // channels) and adds it. A missing file adds nothing; a file that cannot
+    // be read or played safely adds nothing and prints a short diagnostic.
+    // Returns whether a sound was added.
+    bool loadZone (const juce::String& path, int lowNote, int highNote, int rootNote,
+                   int loopStart, int loopEnd, bool main, int lowVelocity, int highVelocity);
+    // For every zone in order: loadZone (dataFolder + the native separator +
+    // sample name + ".wav", the zone's fields). The path is opened as given:
+    // a caller that resolves letter case does so in the sample names first.
+    void loadProgramZones (const juce::String& dataFolder, const juce::Array<ZYSampleZone*>& zones);
+    void loadProgramZones (const juce::String& dataFolder, const juce::OwnedArray<ZYSampleZone>& zones);
+
+    // ---- read-outs -------------------------------------------------------
+    // The largest peak of the sounding voices (any thread, no lock).
+    void getPeakLevels (float& left, float& right) const noexcept;
+    // Playback-rate factor of a voice on the channel: pitch wheel plus the
+    // main or alt offset, in semitones. Channels outside 1..16 give 1.
+    double getPitchRatio (int midiChannel, bool main) const noexcept;
+    float getLeftGain (int midiChannel) const noexcept;
+    float getRightGain (int midiChannel) const noexcept;
+
+    const juce::CriticalSection& getLock() const noexcept      { return lock; }
+
+private:
+    friend class HXSamplerVoice;
+
+    static bool isValidChannel (int ch) noexcept               { return ch >= 1 && ch <= numChannels; }
+    static double pitchRatioFor (float wheel, float bend, float semi, float cent) noexcept;
+    static float gainFor (float panFactor, float expressionValue, float volumeValue) noexcept
+    {
+        return panFactor * expressionValue * volumeValue / 0.8f;
+    }
+
+    float parameter (const std::atomic<float>& p) const noexcept { return p.load (std::memory_order_relaxed); }
+    float getExpression (int ch) const noexcept     { return isValidChannel (ch) ? expression[ch - 1] : 1.0f; }
+    float getWheel (int ch) const noexcept          { return isValidChannel (ch) ? pitchWheel[ch - 1] : 0.0f; }
+    const std::atomic<float>* getBendSlot (int ch) const noexcept
+    {
+        return isValidChannel (ch) ? &bendRange[ch - 1] : nullptr;
+    }
+
+    HXSamplerVoice* findFreeVoice (const HXSamplerSound* sound, bool stealIfNoneAvailable) const;
+    void loadZoneOf (const juce::String& dataFolder, const ZYSampleZone& zone);
+    void startVoice (HXSamplerVoice* voice, const HXSamplerSound::Ptr& sound, int midiChannel,
+                     int midiNoteNumber, float velocity);
+
+    std::atomic<float> volume { 0.85f };
+    std::atomic<float> pan { 0.5f };
+    std::atomic<float> attack { 0.0f };
+    std::atomic<float> decay { 0.0f };
+    std::atomic<float> sustain { 1.0f };
+    std::atomic<float> release { 0.1f };
+    std::atomic<float> pitchMainSemi { 0.5f };
+    std::atomic<float> pitchMainCent { 0.5f };
+    std::atomic<float> pitchAltSemi { 0.5f };
+    std::atomic<float> pitchAltCent { 0.5f };
+
+    juce::CriticalSection lock;
+    juce::OwnedArray<HXSamplerVoice> voices;
+    juce::ReferenceCountedArray<HXSamplerSound> sounds;
+
+    float pitchWheel[numChannels];                  // semitones; audio thread, under the lock
+    std::atomic<float> bendRange[numChannels];      // semitones
+    float expression[numChannels];                  // 0..1; audio thread, under the lock
+
+    double sampleRate = 0;
+    std::uint32_t lastNoteOnCounter = 0;
+    bool shouldStealNotes = true;
+    juce::BigInteger sustainPedalsDown;
+
+    JUCE_DECLARE_NON_COPYABLE (HXSynthesiser)
+};

@@ -1,0 +1,90 @@
+// Loading sample zones from WAV files into the synthesiser.
+#include "sampler/HXSynthesiser.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace
+{
+constexpr double maxZoneSeconds = 10.0;
+
+void reportRejectedZone (const juce::String& path, const juce::String& reason)
+{
+    std::printf ("Sampler: zone \"%s\" not loaded: %s\n", path.toRawUTF8(), reason.toRawUTF8());
+    std::fflush (stdout);
+}
+
+// Bits low..high set; only MIDI values 0..127 can ever be asked for.
+juce::BigInteger bitRange (int low, int high)
+{
+    juce::BigInteger bits;
+    low = std::max (low, 0);
+    high = std::min (high, 127);
+
+    if (high >= low)
+        bits.setRange (low, high - low + 1, true);
+
+    return bits;
+}
+}
+
+bool HXSynthesiser::loadZone (const juce::String& path, int lowNote, int highNote, int rootNote,
+                              int loopStart, int loopEnd, bool main, int lowVelocity, int highVelocity)
+{
+    const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+
+    if (! file.existsAsFile())
+        return false;
+
+    auto stream = std::make_unique<juce::FileInputStream> (file);
+
+    if (! stream->openedOk())
+    {
+        reportRejectedZone (path, "cannot open the file");
+        return false;
+    }
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.release(), true));
+
+    if (reader == nullptr)
+    {
+        reportRejectedZone (path, "not a readable WAV file");
+        return false;
+    }
+
+    juce::String reason;
+
+    if (! HXSamplerSound::isPlayable (*reader, &reason))
+    {
+        reportRejectedZone (path, reason);
+        return false;
+    }
+
+    HXSamplerSound::Ptr sound (new HXSamplerSound (path, *reader, bitRange (lowNote, highNote),
+                                                   bitRange (lowVelocity, highVelocity), rootNote, main,
+                                                   loopStart, loopEnd, maxZoneSeconds));
+    reader.reset();   // closes the file
+    addSound (sound);
+    return true;
+}
+
+void HXSynthesiser::loadZoneOf (const juce::String& dataFolder, const ZYSampleZone& zone)
+{
+    loadZone (dataFolder + juce::File::getSeparatorString() + zone.sampleName + ".wav", zone.lowNote, zone.highNote,
+              zone.rootNote, zone.loopStart, zone.loopEnd, zone.main, zone.lowVelocity, zone.highVelocity);
+}
+
+void HXSynthesiser::loadProgramZones (const juce::String& dataFolder, const juce::Array<ZYSampleZone*>& zones)
+{
+    for (const auto* zone : zones)
+        if (zone != nullptr)
+            loadZoneOf (dataFolder, *zone);
+}
+
+void HXSynthesiser::loadProgramZones (const juce::String& dataFolder, const juce::OwnedArray<ZYSampleZone>& zones)
+{
+    for (const auto* zone : zones)
+        if (zone != nullptr)
+            loadZoneOf (dataFolder, *zone);
+}

@@ -1,0 +1,248 @@
+// Loading zones from WAV files: the ten-second cap, channel layouts, guard
+// frames, note and velocity sets, loop checks and files that are turned away.
+#include "plugin/sampler/SamplerFixtures.h"
+
+using namespace zytest;
+
+namespace
+{
+TEST_F (SamplerTest, ALongFileIsCutAtTenSecondsPlusGuardFrames)
+{
+    // 12 s at 44.1 kHz; frame i holds (i % 1000) / 1000 so the guard frames
+    // can be told apart from silence.
+    std::vector<float> data (44100 * 12);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = (float) (i % 1000) / 1000.0f;
+    addZone ("long", { data }, 0, 127, 60);
+
+    const auto sound = synth->getSound (0);
+    EXPECT_EQ (sound->getLength(), 441000);
+    EXPECT_EQ (sound->getAudioData().getNumSamples(), 441004);
+    EXPECT_EQ (sound->getAudioData().getNumChannels(), 1);
+    for (int g = 0; g < 4; ++g)
+        EXPECT_EQ (sound->getAudioData().getSample (0, 441000 + g), data[(size_t) (441000 + g)]) << g;
+}
+
+TEST_F (SamplerTest, TheCapCountsSourceSecondsAtTheFilesRate)
+{
+    addZone ("fast", { dc (96000 * 11, 0.5f) }, 0, 127, 60, -1, -1, true, 0, 127, 96000.0);
+    EXPECT_EQ (synth->getSound (0)->getLength(), 960000);
+    EXPECT_EQ (synth->getSound (0)->getSourceSampleRate(), 96000.0);
+}
+
+TEST_F (SamplerTest, AShortFileIsUsedWholeWithSilentGuardFrames)
+{
+    addZone ("short", { dc (1000, 0.5f), dc (1000, -0.5f) }, 0, 127, 60);
+    const auto sound = synth->getSound (0);
+    EXPECT_EQ (sound->getLength(), 1000);
+    EXPECT_EQ (sound->getAudioData().getNumChannels(), 2);
+    EXPECT_EQ (sound->getAudioData().getSample (1, 999), -0.5f);
+    EXPECT_EQ (sound->getAudioData().getMagnitude (1000, 4), 0.0f);
+}
+
+TEST_F (SamplerTest, AFileOfMoreThanTwoChannelsKeepsTheFirstTwo)
+{
+    addZone ("three", { dc (100, 0.5f), dc (100, 0.25f), dc (100, 1.0f) }, 0, 127, 60);
+    const auto& data = synth->getSound (0)->getAudioData();
+    EXPECT_EQ (data.getNumChannels(), 2);
+    EXPECT_EQ (data.getSample (0, 10), 0.5f);
+    EXPECT_EQ (data.getSample (1, 10), 0.25f);
+}
+
+TEST_F (SamplerTest, NoteAndVelocitySetsCoverTheirRanges)
+{
+    const auto path = wav ("dc", 44100.0, { dc (100, 0.5f) });
+    ASSERT_TRUE (synth->loadZone (path, 48, 59, 53, -1, -1, false, 20, 40));
+    ASSERT_TRUE (synth->loadZone (path, 60, 59, 60, -1, -1, true, 0, 127));
+
+    const auto zone = synth->getSound (0);
+    EXPECT_EQ (zone->getName(), path);
+    EXPECT_FALSE (zone->appliesToNote (47));
+    EXPECT_TRUE (zone->appliesToNote (48));
+    EXPECT_TRUE (zone->appliesToNote (59));
+    EXPECT_FALSE (zone->appliesToNote (60));
+    EXPECT_FALSE (zone->appliesToVelocity (19));
+    EXPECT_TRUE (zone->appliesToVelocity (20));
+    EXPECT_TRUE (zone->appliesToVelocity (40));
+    EXPECT_FALSE (zone->appliesToVelocity (41));
+    EXPECT_EQ (zone->getRootNote(), 53);
+    EXPECT_FALSE (zone->isMain());
+
+    EXPECT_EQ (synth->getSound (1)->getNotes().countNumberOfSetBits(), 0);   // high below low
+}
+
+//==============================================================================
+struct LoopCase
+{
+    const char* name;
+    int start, end;
+    bool kept;
+};
+
+void PrintTo (const LoopCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LoopChecks : public SamplerTest, public ::testing::WithParamInterface<LoopCase>
+{
+};
+
+TEST_P (LoopChecks, LoopsThatDoNotFitAreDropped)
+{
+    const auto& c = GetParam();
+    addZone ("ramp", { ramp (6000, 6000) }, 0, 127, 60, c.start, c.end);
+    const auto sound = synth->getSound (0);
+
+    EXPECT_EQ (sound->hasLoop(), c.kept);
+    EXPECT_EQ (sound->getLoopStart(), c.kept ? c.start : -1);
+    EXPECT_EQ (sound->getLoopEnd(), c.kept ? c.end : -1);
+
+    // A dropped loop plays once; a kept one is still sounding.
+    renderBlocks (*synth, 13000, { { 0, on (60) } });
+    EXPECT_EQ (activeVoices(), c.kept ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, LoopChecks,
+                          ::testing::Values (LoopCase { "valid", 1000, 5000, true },
+                                             LoopCase { "fromTheFirstFrame", 0, 5000, true },
+                                             LoopCase { "toTheLastFrame", 1000, 6000, true },
+                                             LoopCase { "notGiven", -1, -1, false },
+                                             LoopCase { "negativeStart", -1, 5000, false },
+                                             LoopCase { "endAtStart", 3000, 3000, false },
+                                             LoopCase { "endBeforeStart", 4000, 3000, false },
+                                             LoopCase { "endPastTheSample", 1000, 6001, false },
+                                             LoopCase { "endZero", 0, 0, false }),
+                          [] (const auto& row) { return std::string (row.param.name); });
+
+TEST_F (SamplerTest, ADroppedLoopIsReported)
+{
+    ::testing::internal::CaptureStdout();
+    addZone ("ramp", { ramp (6000, 6000) }, 0, 127, 60, -1, 5000);
+    const auto output = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE (output.find ("loop"), std::string::npos) << output;
+}
+
+TEST_F (SamplerTest, TheLoopCheckUsesTheCutLength)
+{
+    addZone ("long", { dc (44100 * 11, 0.5f) }, 0, 127, 60, 1000, 441000 + 1);
+    EXPECT_FALSE (synth->getSound (0)->hasLoop());
+}
+
+//==============================================================================
+struct RejectCase
+{
+    const char* name;
+    std::function<void (const juce::File&)> write;
+};
+
+void PrintTo (const RejectCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RejectedZones : public SamplerTest, public ::testing::WithParamInterface<RejectCase>
+{
+};
+
+TEST_P (RejectedZones, AreNotLoadedAndAreReported)
+{
+    const auto file = folder.getChildFile ("bad.wav");
+    GetParam().write (file);
+    ASSERT_TRUE (file.existsAsFile());
+
+    ::testing::internal::CaptureStdout();
+    const bool loaded = synth->loadZone (file.getFullPathName(), 0, 127, 60, -1, -1, true, 0, 127);
+    const auto output = ::testing::internal::GetCapturedStdout();
+
+    EXPECT_FALSE (loaded);
+    EXPECT_EQ (synth->getNumSounds(), 0);
+    EXPECT_NE (output.find ("bad.wav"), std::string::npos) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Table, RejectedZones,
+    ::testing::Values (
+        RejectCase { "rateZero", [] (const juce::File& f) { writeRawPcmWav (f, 0, 1, 100); } },
+        RejectCase { "rateBelow1k", [] (const juce::File& f) { writeRawPcmWav (f, 999, 1, 100); } },
+        RejectCase { "rateAbove768k", [] (const juce::File& f) { writeRawPcmWav (f, 768001, 1, 100); } },
+        RejectCase { "hugeRate", [] (const juce::File& f) { writeRawPcmWav (f, 0x7fffffff, 2, 100); } },
+        RejectCase { "noChannels", [] (const juce::File& f) { writeRawPcmWav (f, 44100, 0, 100); } },
+        RejectCase { "noFrames", [] (const juce::File& f) { writeRawPcmWav (f, 44100, 1, 0); } },
+        RejectCase { "notAWav", [] (const juce::File& f) { f.replaceWithText ("RIFF nonsense, not audio"); } },
+        RejectCase { "empty", [] (const juce::File& f) { f.create(); } }),
+    [] (const auto& row) { return std::string (row.param.name); });
+
+TEST_F (SamplerTest, RatesAtTheLimitsAreAccepted)
+{
+    const auto low = folder.getChildFile ("low.wav");
+    const auto high = folder.getChildFile ("high.wav");
+    writeRawPcmWav (low, 1000, 1, 100);
+    writeRawPcmWav (high, 768000, 2, 100);
+    EXPECT_TRUE (synth->loadZone (low.getFullPathName(), 0, 127, 60, -1, -1, true, 0, 127));
+    EXPECT_TRUE (synth->loadZone (high.getFullPathName(), 0, 127, 60, -1, -1, true, 0, 127));
+    EXPECT_EQ (synth->getNumSounds(), 2);
+}
+
+TEST_F (SamplerTest, AMissingFileAddsNothingAndSaysNothing)
+{
+    ::testing::internal::CaptureStdout();
+    const bool loaded = synth->loadZone (folder.getChildFile ("absent.wav").getFullPathName(), 0, 127, 60, -1, -1,
+                                         true, 0, 127);
+    EXPECT_EQ (::testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE (loaded);
+    EXPECT_EQ (synth->getNumSounds(), 0);
+}
+
+//==============================================================================
+TEST_F (SamplerTest, ProgramZonesLoadInOrderFromTheDataFolderAndSkipMissingFiles)
+{
+    wav ("tabla_lo", 44100.0, { dc (100, 0.5f) });
+    wav ("tabla_hi", 48000.0, { dc (100, 0.25f), dc (100, 0.25f) });
+
+    ZYSampleZone lo ("tabla_lo", 36, 59, 48, -1, -1, true, 0, 127);
+    ZYSampleZone missing ("nothing_here", 0, 127, 60, -1, -1, true, 0, 127);
+    ZYSampleZone hi ("tabla_hi", 60, 84, 72, 10, 90, false, 64, 127);
+    juce::Array<ZYSampleZone*> zones { &lo, &missing, &hi };
+
+    synth->loadProgramZones (folder.getFullPathName(), zones);
+
+    ASSERT_EQ (synth->getNumSounds(), 2);
+    const auto first = synth->getSound (0);
+    const auto second = synth->getSound (1);
+    EXPECT_EQ (first->getName(), folder.getChildFile ("tabla_lo.wav").getFullPathName());
+    EXPECT_EQ (second->getName(), folder.getChildFile ("tabla_hi.wav").getFullPathName());
+    EXPECT_TRUE (first->appliesToNote (36));
+    EXPECT_EQ (second->getRootNote(), 72);
+    EXPECT_FALSE (second->isMain());
+    EXPECT_EQ (second->getLoopStart(), 10);
+    EXPECT_EQ (second->getLoopEnd(), 90);
+    EXPECT_FALSE (second->appliesToVelocity (63));
+    EXPECT_EQ (second->getSourceSampleRate(), 48000.0);
+    EXPECT_EQ (second->getAudioData().getNumChannels(), 2);
+}
+
+TEST_F (SamplerTest, ProgramZonesAlsoLoadFromAnOwnedList)
+{
+    wav ("bansuri", 44100.0, { dc (100, 0.5f) });
+    juce::OwnedArray<ZYSampleZone> zones;
+    zones.add (new ZYSampleZone ("bansuri", 60, 72, 66, -1, -1, true, 0, 127));
+    zones.add (new ZYSampleZone ("bansuri", 73, 84, 78, -1, -1, false, 0, 127));
+
+    synth->loadProgramZones (folder.getFullPathName(), zones);
+
+    ASSERT_EQ (synth->getNumSounds(), 2);
+    EXPECT_EQ (synth->getSound (0)->getRootNote(), 66);
+    EXPECT_EQ (synth->getSound (1)->getRootNote(), 78);
+}
+
+TEST_F (SamplerTest, ASoundOutlivesClearWhileAVoicePlaysIt)
+{
+    addZone ("dc", { dc (44100, 0.5f) }, 0, 127, 60);
+    renderBlocks (*synth, 10, { { 0, on (60) } });
+    synth->clearSounds();
+    EXPECT_EQ (synth->getNumSounds(), 0);
+    const auto out = renderBlocks (*synth, 10, {});
+    EXPECT_NEAR (out.getSample (0, 5), 0.5f, 1e-6f);
+}
+} // namespace
