@@ -1,0 +1,80 @@
+#pragma once
+// Reading the members of a collection that owns them.
+//
+// A collection read in place fills itself with whatever the stream holds. When its holder owns the
+// members (deletes them later), every member must be of the class the holder expects, and no member may
+// already belong to another owner of the same file. QBReadOwnedMembers reads the collection and then
+// checks and adopts each member (rw/RWReadTable.h). When the read or a check fails, the collection lets go
+// of every member it has not adopted, so that only the failed read deletes those; the error goes on to the
+// caller. Null members of an ordered list are dropped: nothing can own them.
+
+#include <cstddef>
+#include <vector>
+
+#include "rw/RWCollection.h"
+#include "rw/RWObjectIO.h"
+#include "rw/RWOrdered.h"
+#include "rw/RWReadTable.h"
+#include "rw/RWSet.h"
+
+namespace qb_detail {
+
+inline void dropNulls(RWOrdered& list) {
+    for (std::size_t i = list.entries(); i-- > 0;)
+        if (list.at(i) == nullptr)
+            list.removeAt(i);
+}
+
+inline void dropNulls(RWSet&) {}
+
+// Lets go of members from index `from` on (in iteration order), without deleting them.
+inline void releaseFrom(RWOrdered& list, std::size_t from) {
+    while (list.entries() > from)
+        list.removeAt(list.entries() - 1);
+}
+
+inline void releaseFrom(RWSet& set, std::size_t from) {
+    std::vector<RWCollectable*> members(set.begin(), set.end());
+    for (std::size_t i = from; i < members.size(); ++i)
+        set.remove(members[i]);
+}
+
+}  // namespace qb_detail
+
+// Reads `owned` in place and adopts every member as a T. C is RWOrdered or RWSet.
+template <class T, class C>
+void QBReadOwnedMembers(RWvistream& stream, C& owned) {
+    try {
+        rwReadInto(stream, owned);
+    } catch (...) {
+        owned.clear();
+        throw;
+    }
+    qb_detail::dropNulls(owned);
+    std::vector<RWCollectable*> members(owned.begin(), owned.end());
+    std::size_t adopted = 0;
+    try {
+        for (RWCollectable* member : members) {
+            rwCheckedCast<T>(member);
+            rwAdopt(member);
+            ++adopted;
+        }
+    } catch (...) {
+        qb_detail::releaseFrom(owned, adopted);
+        throw;
+    }
+}
+
+// Reads `listed` in place, a collection that only refers to its members: each must be a T.
+template <class T, class C>
+void QBReadListedMembers(RWvistream& stream, C& listed) {
+    try {
+        rwReadInto(stream, listed);
+        qb_detail::dropNulls(listed);
+        for (RWCollectable* member : listed)
+            rwCheckedCast<T>(member);
+    } catch (...) {
+        listed.clear();
+        throw;
+    }
+}

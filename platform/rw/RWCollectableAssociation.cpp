@@ -1,0 +1,62 @@
+#include "rw/RWCollectableAssociation.h"
+
+#include "rw/RWObjectIO.h"
+
+RWCollectable* RWCollectableAssociation::value(RWCollectable* v)
+{
+    RWCollectable* old = value_;
+    value_ = v;
+    return old;
+}
+
+RWCollectable* RWCollectableAssociation::newSpecies() const
+{
+    return new RWCollectableAssociation;
+}
+
+RWCollectable* RWCollectableAssociation::copy() const
+{
+    return new RWCollectableAssociation(*this);
+}
+
+RWClassID RWCollectableAssociation::isA() const
+{
+    return rwid::association;
+}
+
+int RWCollectableAssociation::compareTo(const RWCollectable* other) const
+{
+    const auto* o = dynamic_cast<const RWCollectableAssociation*>(other);
+    if (o == nullptr || key_ == nullptr || o->key_ == nullptr)
+        return RWCollectable::compareTo(other);
+    return key_->compareTo(o->key_);
+}
+
+unsigned RWCollectableAssociation::hash() const
+{
+    return key_ == nullptr ? 0u : key_->hash();
+}
+
+bool RWCollectableAssociation::isEqual(const RWCollectable* other) const
+{
+    const auto* o = dynamic_cast<const RWCollectableAssociation*>(other);
+    if (o == nullptr)
+        return false;
+    if (key_ == nullptr || o->key_ == nullptr)
+        return key_ == o->key_;
+    return key_->isEqual(o->key_);
+}
+
+void RWCollectableAssociation::restoreGuts(RWvistream& stream)
+{
+    RWCollectable::restoreGuts(stream);
+    key_ = rwReadObject(stream);
+    value_ = rwReadObject(stream);
+}
+
+void RWCollectableAssociation::saveGuts(RWvostream& stream) const
+{
+    RWCollectable::saveGuts(stream);
+    rwWriteObject(stream, key_);
+    rwWriteObject(stream, value_);
+}

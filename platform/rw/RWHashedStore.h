@@ -1,0 +1,112 @@
+#pragma once
+// Storage of the hashed collections: elements in insertion order, found through the
+// virtual hash() and isEqual() of the probe (probe->isEqual(stored key)).
+
+#include <cstddef>
+#include <iterator>
+#include <list>
+#include <unordered_map>
+
+#include "rw/RWCollectable.h"
+
+template <class T>
+class RWHashedStore {
+public:
+    using List = std::list<T*>;
+    using const_iterator = typename List::const_iterator;
+
+    // Key of an element: the element itself, or the key of an association.
+    using KeyOf = const RWCollectable* (*)(const T*);
+
+    explicit RWHashedStore(KeyOf keyOf) : keyOf_(keyOf) {}
+    RWHashedStore(const RWHashedStore&) = delete;
+    RWHashedStore& operator=(const RWHashedStore&) = delete;
+
+    std::size_t size() const { return order_.size(); }
+    const_iterator begin() const { return order_.begin(); }
+    const_iterator end() const { return order_.end(); }
+
+    // The first stored element whose key the probe equals, or null.
+    T* find(const RWCollectable* probe) const
+    {
+        auto it = locate(probe);
+        return it == buckets_.end() ? nullptr : *it->second;
+    }
+
+    // The number of stored elements whose key the probe equals.
+    std::size_t count(const RWCollectable* probe) const
+    {
+        if (probe == nullptr)
+            return 0;
+        std::size_t n = 0;
+        auto range = buckets_.equal_range(probe->hash());
+        for (auto it = range.first; it != range.second; ++it)
+            if (probe->isEqual(keyOf_(*it->second)))
+                ++n;
+        return n;
+    }
+
+    void add(T* element)
+    {
+        order_.push_back(element);
+        auto pos = std::prev(order_.end());
+        try {
+            buckets_.emplace(keyOf_(element)->hash(), pos);
+        } catch (...) {
+            order_.pop_back();
+            throw;
+        }
+    }
+
+    // Removes the first element whose key the probe equals and returns it, or null.
+    T* remove(const RWCollectable* probe)
+    {
+        auto it = locate(probe);
+        if (it == buckets_.end())
+            return nullptr;
+        T* element = *it->second;
+        order_.erase(it->second);
+        buckets_.erase(it);
+        return element;
+    }
+
+    void clear()
+    {
+        buckets_.clear();
+        order_.clear();
+    }
+
+private:
+    using Buckets = std::unordered_multimap<unsigned, typename List::iterator>;
+
+    typename Buckets::const_iterator locate(const RWCollectable* probe) const
+    {
+        if (probe == nullptr)
+            return buckets_.end();
+        // The first match in insertion order.
+        auto best = buckets_.end();
+        auto range = buckets_.equal_range(probe->hash());
+        for (auto it = range.first; it != range.second; ++it) {
+            if (!probe->isEqual(keyOf_(*it->second)))
+                continue;
+            if (best == buckets_.end() || before(it->second, best->second))
+                best = it;
+        }
+        return best;
+    }
+
+    bool before(typename List::iterator a, typename List::iterator b) const
+    {
+        for (auto it = order_.begin(); it != order_.end(); ++it) {
+            if (it == a)
+                return true;
+            if (it == b)
+                return false;
+        }
+        return false;
+    }
+
+    KeyOf keyOf_;
+    List order_;
+    Buckets buckets_;
+};

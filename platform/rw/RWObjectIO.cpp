@@ -1,0 +1,188 @@
+#include "rw/RWObjectIO.h"
+
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "rw/RWFactory.h"
+#include "rw/RWReadTable.h"
+#include "rw/RWStoreTable.h"
+
+namespace {
+
+// Frames nest through restoreGuts; a crafted file must not run the stack out.
+constexpr int maxNesting = 512;
+
+struct DepthGuard {
+    explicit DepthGuard(RWReadTable& t) : table(t)
+    {
+        if (++table.depth > maxNesting) {
+            --table.depth;
+            throw RWReadError("objects nested more than " + std::to_string(maxNesting) + " deep");
+        }
+    }
+    ~DepthGuard() { --table.depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+    RWReadTable& table;
+};
+
+RWCollectable* readFrame(RWvistream& stream, RWCollectable* target, RWReadTable& table)
+{
+    DepthGuard depth(table);
+    char c = 0;
+    stream >> c;
+    if (c == '@') {
+        int n = 0;
+        stream >> n;
+        RWCollectable* obj = table.at(n);
+        if (target != nullptr && obj != target)
+            throw RWReadError("bad reference @" + std::to_string(n) +
+                              ": it does not name the object being read in place");
+        return obj;
+    }
+    if (c == ':') {
+        unsigned short id = 0;
+        stream >> id;
+        char open = 0;
+        stream >> open;
+        if (open != '{')
+            throw RWReadError("class ID " + std::to_string(id) + " is not followed by '{'");
+        RWCollectable* obj = target;
+        if (obj == nullptr) {
+            obj = rwCreateFromFactory(id);
+            if (obj == nullptr)
+                throw RWReadError("no create function for class ID " + std::to_string(id));
+            try {
+                table.append(obj, true);
+            } catch (...) {
+                delete obj;
+                throw;
+            }
+        } else {
+            table.append(obj, false);
+        }
+        obj->restoreGuts(stream);
+        char close = 0;
+        stream >> close;  // the closing brace; not examined
+        return obj;
+    }
+    char shown[8];
+    auto byte = static_cast<unsigned char>(c);
+    if (byte >= 33 && byte <= 126)
+        std::snprintf(shown, sizeof shown, "%c", c);
+    else
+        std::snprintf(shown, sizeof shown, "\\x%02x", byte);
+    throw RWReadError(std::string("'") + shown + "' where an object was expected");
+}
+
+RWCollectable* read(RWvistream& stream, RWCollectable* target)
+{
+    if (stream.fail())
+        return nullptr;
+    RWReadTable::Scope scope;
+    if (!scope.outermost()) {
+        try {
+            return readFrame(stream, target, *scope.table());
+        } catch (...) {
+            // A reader that catches this cannot read on from a misaligned position.
+            stream.markFailed();
+            throw;
+        }
+    }
+    try {
+        RWCollectable* obj = readFrame(stream, target, *scope.table());
+        if (stream.fail())
+            throw RWReadError("the stream failed while reading an object");
+        return obj;
+    } catch (const RWReadError&) {
+        stream.markFailed();
+        scope.fail();
+        throw;
+    } catch (const std::exception& e) {
+        stream.markFailed();
+        scope.fail();
+        throw RWReadError(std::string("object read failed: ") + e.what());
+    } catch (...) {
+        stream.markFailed();
+        scope.fail();
+        throw;
+    }
+}
+
+}  // namespace
+
+void rwWriteObject(RWvostream& stream, const RWCollectable* obj)
+{
+    RWStoreTable::Scope scope;
+    RWStoreTable& table = *RWStoreTable::current();
+    if (obj == nullptr)
+        obj = rwNil();
+    std::int32_t n = table.find(obj);
+    if (n >= 0) {
+        stream << '@';
+        stream << static_cast<int>(n);
+        return;
+    }
+    table.add(obj);
+    stream << ':';
+    stream << static_cast<unsigned short>(obj->isA());
+    stream << '{';
+    obj->saveGuts(stream);
+    stream << '}';
+}
+
+RWvostream& operator<<(RWvostream& stream, const RWCollectable* obj)
+{
+    rwWriteObject(stream, obj);
+    return stream;
+}
+
+RWvostream& operator<<(RWvostream& stream, const RWCollectable& obj)
+{
+    rwWriteObject(stream, &obj);
+    return stream;
+}
+
+RWCollectable* rwReadObject(RWvistream& stream)
+{
+    return read(stream, nullptr);
+}
+
+RWvistream& operator>>(RWvistream& stream, RWCollectable*& obj)
+{
+    obj = rwReadObject(stream);
+    return stream;
+}
+
+void rwReadInto(RWvistream& stream, RWCollectable& target)
+{
+    read(stream, &target);
+}
+
+RWvistream& operator>>(RWvistream& stream, RWCollectable& target)
+{
+    rwReadInto(stream, target);
+    return stream;
+}
+
+void rwRejectRead(RWCollectable* got, const std::type_info& expected)
+{
+    std::unique_ptr<RWCollectable> discard;
+    if (RWReadTable::current() == nullptr && got != rwNil())
+        discard.reset(got);  // a top-level read hands out a new object: nobody else has it
+    rwFailWrongClass(got, expected);
+}
+
+void rwFailWrongClass(const RWCollectable* got, const std::type_info& expected)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(expected.name(), nullptr, nullptr, &status),
+                                                 std::free);
+    std::string wanted = (status == 0 && name) ? name.get() : expected.name();
+    throw RWReadError("an object of class ID " + std::to_string(got->isA()) + " where " + wanted +
+                      " was expected");
+}

@@ -1,0 +1,116 @@
+#include "rw/RWReadTable.h"
+
+#include <string>
+
+#include "rw/RWCollectable.h"
+#include "rw/RWReadError.h"
+
+namespace {
+thread_local RWReadTable* currentReadTable = nullptr;
+}
+
+RWReadTable* RWReadTable::current()
+{
+    return currentReadTable;
+}
+
+RWReadTable::RWReadTable()
+{
+    entries_.push_back(Entry{rwNil(), false, true});
+}
+
+void RWReadTable::adopt(const RWCollectable* obj)
+{
+    if (obj == nullptr)
+        return;
+    auto range = index_.equal_range(obj);
+    for (auto it = range.first; it != range.second; ++it)
+        if (!entries_[it->second].created)
+            throw RWReadError("object " + std::to_string(it->second) +
+                              " is a member read in place and cannot be owned elsewhere");
+    if (!adopted_.insert(obj).second)
+        throw RWReadError("an object of class ID " + std::to_string(obj->isA()) +
+                          " is claimed by two owners");
+}
+
+bool RWReadTable::isAdopted(const RWCollectable* obj) const
+{
+    return adopted_.count(obj) != 0;
+}
+
+RWCollectable* RWReadTable::at(long long n) const
+{
+    if (n < 0 || n >= static_cast<long long>(entries_.size()))
+        throw RWReadError("bad reference @" + std::to_string(n) + ": the table has " +
+                          std::to_string(entries_.size()) + " entries");
+    const Entry& e = entries_[static_cast<std::size_t>(n)];
+    if (!e.alive)
+        throw RWReadError("bad reference @" + std::to_string(n) + ": the object no longer exists");
+    return n == 0 ? nullptr : e.obj;
+}
+
+void RWReadTable::append(RWCollectable* obj, bool created)
+{
+    entries_.push_back(Entry{obj, created, true});
+    try {
+        index_.emplace(obj, entries_.size() - 1);
+    } catch (...) {
+        entries_.pop_back();
+        throw;
+    }
+}
+
+void RWReadTable::forget(const RWCollectable* obj) noexcept
+{
+    auto range = index_.equal_range(obj);
+    if (range.first == range.second)
+        return;
+    for (auto it = range.first; it != range.second; ++it)
+        entries_[it->second].alive = false;
+    index_.erase(range.first, range.second);
+    adopted_.erase(obj);
+}
+
+void RWReadTable::destroyUnclaimed() noexcept
+{
+    // Parents come before their members, so an owner deletes what it owns before the
+    // members' own entries are reached; those are then no longer alive.
+    for (std::size_t i = 1; i < entries_.size(); ++i) {
+        Entry e = entries_[i];
+        if (e.alive && e.created && adopted_.count(e.obj) == 0)
+            delete e.obj;
+    }
+}
+
+RWReadTable::Scope::Scope()
+{
+    if (currentReadTable == nullptr) {
+        owned_ = new RWReadTable;
+        currentReadTable = owned_;
+    }
+}
+
+RWReadTable::Scope::~Scope()
+{
+    if (owned_ != nullptr) {
+        currentReadTable = nullptr;
+        delete owned_;
+    }
+}
+
+RWReadTable* RWReadTable::Scope::table() const
+{
+    return currentReadTable;
+}
+
+void RWReadTable::Scope::fail() noexcept
+{
+    if (owned_ != nullptr)
+        owned_->destroyUnclaimed();
+}
+
+void rwAdopt(const RWCollectable* obj)
+{
+    if (RWReadTable* table = RWReadTable::current())
+        table->adopt(obj);
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The per-thread table of objects read during one top-level read (entry 0 is nil),
+// and the ownership marks of that read.
+//
+// Ownership: a reader that takes ownership of an object it has read (stores it in a
+// slot it deletes later, or hands it to a container that owns its members) calls
+// rwAdopt(object) right after reading it. A second adoption of the same object, or the
+// adoption of an object that was read in place into a member, fails the read: one owner
+// per object. When a top-level read fails, every object that read created and nobody
+// adopted (and that is still alive) is deleted once; adopted objects are left to their
+// owners' destructors.
+
+#include <cstddef>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class RWCollectable;
+
+class RWReadTable {
+public:
+    // The table of the top-level read active on this thread, or null.
+    static RWReadTable* current();
+
+    // Marks the object as owned. Raises RWReadError when it is already owned, or
+    // when it was read in place into a member. Null is ignored.
+    void adopt(const RWCollectable* obj);
+    bool isAdopted(const RWCollectable* obj) const;
+
+    std::size_t entries() const { return entries_.size(); }
+    // Entry n; raises RWReadError when n is outside the table or the object is gone.
+    // Null for entry 0.
+    RWCollectable* at(long long n) const;
+    // Appends an object; `created` when this read made it (otherwise it is a target
+    // read in place, owned by someone else).
+    void append(RWCollectable* obj, bool created);
+    // Called by the destructor of every RWCollectable.
+    void forget(const RWCollectable* obj) noexcept;
+
+    // Installs a table for the outermost read on this thread; nested scopes share it.
+    // When the outermost scope ends by an exception, call fail() first: it deletes the
+    // objects nobody adopted.
+    class Scope {
+    public:
+        Scope();
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+        bool outermost() const { return owned_ != nullptr; }
+        RWReadTable* table() const;
+        void fail() noexcept;
+
+    private:
+        RWReadTable* owned_ = nullptr;
+    };
+
+    // Nesting depth of object frames being read, to refuse absurd nesting.
+    int depth = 0;
+
+private:
+    RWReadTable();
+    void destroyUnclaimed() noexcept;
+
+    struct Entry {
+        RWCollectable* obj;
+        bool created;
+        bool alive;
+    };
+    std::vector<Entry> entries_;
+    std::unordered_multimap<const RWCollectable*, std::size_t> index_;
+    std::unordered_set<const RWCollectable*> adopted_;
+};
+
+// rwAdopt on the current thread's read; does nothing outside a read.
+void rwAdopt(const RWCollectable* obj);

@@ -1,0 +1,48 @@
+#pragma once
+// Reads the portable text form of the object stream from a standard input stream.
+// Line ends may be LF or CR LF anywhere (CR counts as part of a line end, also inside
+// quoted strings). Open the std::istream in binary mode.
+
+#include <istream>
+
+#include "rw/RWvistream.h"
+
+class RWpistream : public RWvistream {
+public:
+    explicit RWpistream(std::istream& in);
+
+    using RWvistream::get;
+    using RWvistream::operator>>;
+
+    RWvistream& operator>>(char& c) override;
+    RWvistream& operator>>(unsigned char& c) override;
+    RWvistream& operator>>(short& v) override;
+    RWvistream& operator>>(unsigned short& v) override;
+    RWvistream& operator>>(int& v) override;
+    RWvistream& operator>>(unsigned int& v) override;
+    RWvistream& operator>>(long long& v) override;
+    RWvistream& operator>>(unsigned long long& v) override;
+    RWvistream& operator>>(float& v) override;
+    RWvistream& operator>>(double& v) override;
+    RWvistream& get(char& c) override;
+    RWvistream& get(unsigned char& c) override;
+    RWvistream& getString(std::string& text) override;
+    bool good() const override;
+    void markFailed() override { failed_ = true; }
+
+private:
+    [[noreturn]] void raise(const std::string& why);
+    void requireGood(const char* what);
+    int next(const char* what);           // next raw byte; fails at the end of data
+    int peekRaw();                         // next raw byte or EOF, not consumed
+    void skipBlanksAndLineEnds();
+    void skipLineEnds();
+    unsigned char decodeChar(const char* what);    // one escaped character
+    unsigned char decodeEscape(const char* what);  // the character after a backslash
+    long long readSigned(long long lo, long long hi, const char* what);
+    unsigned long long readUnsigned(unsigned long long hi, const char* what);
+    double readReal(bool isFloat, const char* what);
+
+    std::istream& in_;
+    bool failed_ = false;
+};

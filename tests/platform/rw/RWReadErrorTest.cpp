@@ -1,0 +1,234 @@
+// Damaged or crafted input fails the read with a diagnostic; it never crashes, and the
+// objects the failed read created are freed (the sanitizer build checks for leaks).
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "platform/rw/StreamText.h"
+#include "rw/RWCollectableInt.h"
+#include "rw/RWCollectableString.h"
+#include "rw/RWHashDictionary.h"
+#include "rw/RWFactory.h"
+#include "rw/RWKitClasses.h"
+#include "rw/RWObjectIO.h"
+#include "rw/RWOrdered.h"
+#include "rw/RWReadError.h"
+#include "rw/RWReadTable.h"
+#include "rw/RWpistream.h"
+
+namespace {
+
+// Owns one object read through a pointer, and holds one string member read in place.
+class Owner : public RWCollectable {
+public:
+    static constexpr RWClassID id = 4200;
+    ~Owner() override { delete owned; }
+    RWClassID isA() const override { return id; }
+    RWCollectable* newSpecies() const override { return new Owner; }
+    void restoreGuts(RWvistream& s) override
+    {
+        rwReadInto(s, name);
+        RWCollectable* p = rwReadObject(s);
+        rwAdopt(p);
+        owned = p;
+    }
+    void saveGuts(RWvostream& s) const override
+    {
+        s << name;
+        s << owned;
+    }
+    RWCollectableString name;
+    RWCollectable* owned = nullptr;
+};
+
+// Reads a string, keeps its text, deletes it, then reads another pointer.
+class Scratch : public RWCollectable {
+public:
+    static constexpr RWClassID id = 4201;
+    RWClassID isA() const override { return id; }
+    RWCollectable* newSpecies() const override { return new Scratch; }
+    void restoreGuts(RWvistream& s) override
+    {
+        delete rwReadObject(s);
+        other = rwReadObject(s);
+    }
+    RWCollectable* other = nullptr;
+};
+
+struct DamagedCase {
+    const char* name;
+    std::string text;       // LF line ends, converted to CR LF
+    const char* diagnostic;  // part of the error text
+};
+
+std::string nested(int depth)
+{
+    std::string t;
+    for (int i = 0; i < depth; ++i)
+        t += ":32808\n\\[1\n";
+    return t + "@0\n";
+}
+
+const DamagedCase damagedCases[] = {
+    {"UnknownClassId", ":999\n\\[\\]", "no create function for class ID 999"},
+    {"UnknownClassIdInsideACollection", ":32808\n\\[2\n:32778\n\\[1\n\\]:999\n\\[\\]\\]", "class ID 999"},
+    {"ReferenceBeyondTheTable", ":32808\n\\[1\n@5\n\\]", "bad reference @5"},
+    {"NegativeReference", ":32808\n\\[1\n@-1\n\\]", "bad reference @-1"},
+    {"ReferenceToADifferentTarget", ":4200\n\\[@1\n@0\n\\]", "does not name the object being read in place"},
+    {"ReferenceToADestroyedObject", ":4201\n\\[:32778\n\\[1\n\\]@2\n\\]", "no longer exists"},
+    {"ClassIdNotFollowedByBrace", ":32779\nx5\n\"HV313\"\\]", "not followed by '{'"},
+    {"ClassIdOutOfRange", ":65536\n\\[\\]", "out of range"},
+    {"NotAnObject", "x", "where an object was expected"},
+    {"StringWithoutOpeningQuote", ":32779\n\\[3\nabc\"\\]", "does not start with"},
+    {"StringShorterThanItsLengthLine", ":32779\n\\[5\n\"abc\"\\]", "3 characters under a length line of 5"},
+    {"StringLongerThanItsLengthLine", ":32779\n\\[2\n\"abc\"\\]", "3 characters under a length line of 2"},
+    {"InvalidHexEscape", ":32779\n\\[1\n\"\\xZZ\"\\]", "invalid \\x escape"},
+    {"ShortHexEscape", ":32779\n\\[1\n\"\\x4\"\\]", "invalid \\x escape"},
+    {"IntAbove32Bits", ":32778\n\\[4294967296\n\\]", "out of range"},
+    {"IntBelow32Bits", ":32778\n\\[-2147483649\n\\]", "out of range"},
+    {"IntNotANumber", ":32778\n\\[abc\n\\]", "no number"},
+    {"CountNotANumber", ":32808\n\\[many\n\\]", "no number"},
+    {"HugeCountThenEnd", ":32808\n\\[4294967295\n:32778\n\\[1\n\\]", "end of data"},
+    {"EmptyInput", "", "end of data"},
+    {"DictionaryMemberNotAnAssociation", ":32802\n\\[1\n:32778\n\\[3\n\\]\\]", "RWCollectableAssociation"},
+    {"ObjectClaimedByTwoOwners",
+     ":32808\n\\[2\n:4200\n\\[:32779\n\\[1\n\"a\"\\]:32778\n\\[1\n\\]\\]:4200\n\\[:32779\n\\[1\n\"b\"\\]@4\n\\]\\]",
+     "claimed by two owners"},
+    {"OwningAMemberReadInPlace", ":4200\n\\[:32779\n\\[1\n\"a\"\\]@2\n\\]", "read in place"},
+    {"NestedTooDeeply", nested(100000), "nested more than"},
+};
+
+class DamagedInput : public ::testing::TestWithParam<DamagedCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        rwRegisterKitClasses();
+        rwAddToFactory([]() -> RWCollectable* { return new Owner; }, Owner::id);
+        rwAddToFactory([]() -> RWCollectable* { return new Scratch; }, Scratch::id);
+    }
+    static void TearDownTestSuite()
+    {
+        rwRemoveFromFactory(Owner::id);
+        rwRemoveFromFactory(Scratch::id);
+    }
+};
+
+TEST_P(DamagedInput, FailsTheReadWithADiagnostic)
+{
+    std::istringstream in(streamtext::crlf(GetParam().text), std::ios::binary);
+    RWpistream stream(in);
+    try {
+        RWCollectable* obj = rwReadObject(stream);
+        delete obj;
+        FAIL() << "the read succeeded";
+    } catch (const RWReadError& e) {
+        EXPECT_NE(std::string(e.what()).find(GetParam().diagnostic), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(stream.fail());
+    EXPECT_EQ(RWReadTable::current(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedInput, ::testing::ValuesIn(damagedCases),
+                         [](const auto& testParam) { return std::string(testParam.param.name); });
+
+TEST(DamagedInputTyped, WrongClassAtATypedSlot)
+{
+    rwRegisterKitClasses();
+    std::istringstream in(streamtext::crlf(":32779\n\\[1\n\"a\"\\]"), std::ios::binary);
+    RWpistream stream(in);
+    try {
+        rwReadAs<RWOrdered>(stream);
+        FAIL() << "a string was accepted as an RWOrdered";
+    } catch (const RWReadError& e) {
+        EXPECT_NE(std::string(e.what()).find("class ID 32779 where RWOrdered was expected"), std::string::npos)
+            << e.what();
+    }
+}
+
+TEST(DamagedInputTyped, NullIsAcceptedAtATypedSlot)
+{
+    std::istringstream in("@0\r\n", std::ios::binary);
+    RWpistream stream(in);
+    EXPECT_EQ(rwReadAs<RWOrdered>(stream), nullptr);
+}
+
+TEST(DamagedInputTyped, ReadingIntoATargetRequiresThatTarget)
+{
+    std::istringstream in("@0\r\n", std::ios::binary);
+    RWpistream stream(in);
+    RWCollectableString target;
+    EXPECT_THROW(rwReadInto(stream, target), RWReadError);
+}
+
+// Every strict prefix of a valid file is a truncated file: it never reads as a success.
+TEST(DamagedInputTruncated, EveryPrefixOfAFileFails)
+{
+    rwRegisterKitClasses();
+    const std::string full = streamtext::crlf(
+        ":32808\n\\[3\n:32802\n\\[1\n:32776\n\\[:32779\n\\[5\n\"Tabla\"\\]:32778\n\\[3\n\\]\\]\\]@2\n@0\n\\]");
+    for (std::size_t n = 0; n < full.size(); ++n) {
+        std::istringstream in(full.substr(0, n), std::ios::binary);
+        RWpistream stream(in);
+        EXPECT_THROW(rwReadObject(stream), RWReadError) << "prefix of " << n << " bytes";
+    }
+    std::istringstream in(full, std::ios::binary);
+    RWpistream stream(in);
+    auto* list = rwReadAs<RWOrdered>(stream);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->entries(), 3u);
+    EXPECT_EQ(list->at(1), list->at(0));
+    auto* dict = dynamic_cast<RWHashDictionary*>(list->at(0));
+    ASSERT_NE(dict, nullptr);
+    EXPECT_EQ(dict->entries(), 1u);
+    dict->clearAndDestroy();
+    list->clearAndDestroy();
+    delete list;
+}
+
+TEST(DamagedInputRecovery, AFailedReadLeavesNoTableBehind)
+{
+    rwRegisterKitClasses();
+    std::istringstream bad(streamtext::crlf(":32808\n\\[2\n:32779\n\\[1\n\"a\"\\]:999\n\\[\\]\\]"), std::ios::binary);
+    RWpistream badStream(bad);
+    EXPECT_THROW(rwReadObject(badStream), RWReadError);
+    // A later read on the failed stream gives nothing.
+    EXPECT_EQ(rwReadObject(badStream), nullptr);
+
+    std::istringstream good(streamtext::crlf(":32778\n\\[1\n\\]@1\n"), std::ios::binary);
+    RWpistream goodStream(good);
+    RWCollectable* first = rwReadObject(goodStream);
+    ASSERT_NE(first, nullptr);
+    // Entry 1 of the first read is gone: the second top-level read has a new table.
+    EXPECT_THROW(rwReadObject(goodStream), RWReadError);
+    delete first;
+}
+
+TEST(OwnershipMarks, AnOwnerAdoptsItsObjectAndKeepsItWhenTheReadSucceeds)
+{
+    rwRegisterKitClasses();
+    rwAddToFactory([]() -> RWCollectable* { return new Owner; }, Owner::id);
+    const std::string text = streamtext::crlf(":32808\n\\[2\n:4200\n\\[:32779\n\\[1\n\"a\"\\]:32778\n\\[1\n\\]\\]@4\n\\]");
+    std::istringstream in(text, std::ios::binary);
+    RWpistream stream(in);
+    auto* list = rwReadAs<RWOrdered>(stream);
+    ASSERT_NE(list, nullptr);
+    auto* owner = dynamic_cast<Owner*>(list->at(0));
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(owner->name, "a");
+    // The list refers to the owned int too, without owning it.
+    EXPECT_EQ(list->at(1), owner->owned);
+    delete owner;
+    delete list;
+    rwRemoveFromFactory(Owner::id);
+}
+
+TEST(OwnershipMarks, OutsideAReadAdoptionDoesNothing)
+{
+    RWCollectableInt i(1);
+    EXPECT_NO_THROW(rwAdopt(&i));
+    EXPECT_NO_THROW(rwAdopt(&i));
+}
+
+}  // namespace
