@@ -104,18 +104,18 @@ unsigned char RWpistream::decodeEscape(const char* what)
     }
 }
 
-long long RWpistream::readSigned(long long lo, long long hi, const char* what)
+unsigned long long RWpistream::readMagnitude(bool& negative, bool& overflow, const char* what)
 {
     requireGood(what);
     skipBlanksAndLineEnds();
-    bool negative = false;
+    negative = false;
+    overflow = false;
     int c = peekRaw();
     if (c == '-' || c == '+') {
         negative = c == '-';
         in_.get();
     }
     unsigned long long magnitude = 0;
-    bool overflow = false;
     int digits = 0;
     while ((c = peekRaw()) >= '0' && c <= '9') {
         in_.get();
@@ -131,6 +131,13 @@ long long RWpistream::readSigned(long long lo, long long hi, const char* what)
             raise(std::string("unexpected end of data while reading ") + what);
         raise(std::string("no number where ") + what + " was expected");
     }
+    return magnitude;
+}
+
+long long RWpistream::readSigned(long long lo, long long hi, const char* what)
+{
+    bool negative, overflow;
+    unsigned long long magnitude = readMagnitude(negative, overflow, what);
     // lo is negative or zero; its magnitude fits an unsigned long long.
     unsigned long long limit = negative ? 0ULL - static_cast<unsigned long long>(lo) : static_cast<unsigned long long>(hi);
     if (overflow || magnitude > limit)
@@ -140,31 +147,8 @@ long long RWpistream::readSigned(long long lo, long long hi, const char* what)
 
 unsigned long long RWpistream::readUnsigned(unsigned long long hi, const char* what)
 {
-    requireGood(what);
-    skipBlanksAndLineEnds();
-    bool negative = false;
-    int c = peekRaw();
-    if (c == '-' || c == '+') {
-        negative = c == '-';
-        in_.get();
-    }
-    unsigned long long magnitude = 0;
-    bool overflow = false;
-    int digits = 0;
-    while ((c = peekRaw()) >= '0' && c <= '9') {
-        in_.get();
-        ++digits;
-        unsigned d = static_cast<unsigned>(c - '0');
-        if (magnitude > (ULLONG_MAX - d) / 10)
-            overflow = true;
-        else
-            magnitude = magnitude * 10 + d;
-    }
-    if (digits == 0) {
-        if (c == std::char_traits<char>::eof())
-            raise(std::string("unexpected end of data while reading ") + what);
-        raise(std::string("no number where ") + what + " was expected");
-    }
+    bool negative, overflow;
+    unsigned long long magnitude = readMagnitude(negative, overflow, what);
     if (overflow || magnitude > hi)
         raise(std::string(what) + " out of range");
     // As the standard extraction does, a minus sign negates within the type.

@@ -39,6 +39,8 @@ private:
     void skipLineEnds();
     unsigned char decodeChar(const char* what);    // one escaped character
     unsigned char decodeEscape(const char* what);  // the character after a backslash
+    // Reads an optional sign and the digits of a number; fails on no digits.
+    unsigned long long readMagnitude(bool& negative, bool& overflow, const char* what);
     long long readSigned(long long lo, long long hi, const char* what);
     unsigned long long readUnsigned(unsigned long long hi, const char* what);
     double readReal(bool isFloat, const char* what);
