@@ -1,0 +1,230 @@
+#include "ZYController.h"
+
+#include "ZYDataFiles.h"
+#include "ZYInstrumentTable.h"
+#include "ZYProgramList.h"
+#include "paths/NativePath.h"
+#include "settings/QBPreferences.h"
+
+namespace
+{
+// The settings live in $XDG_CONFIG_HOME/Zephyro/ (~/.config/Zephyro/ when it
+// is unset, empty or not absolute).
+juce::String settingsFolder()
+{
+    const auto configHome = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
+
+    if (juce::File::isAbsolutePath (configHome))
+        return juce::File (configHome).getChildFile ("Zephyro").getFullPathName();
+
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+        .getChildFile (".config")
+        .getChildFile ("Zephyro")
+        .getFullPathName();
+}
+
+juce::PropertiesFile::Options settingsOptions()
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "Zephyro";
+    // An absolute folder name replaces the folder JUCE would choose in the home folder.
+    options.folderName = settingsFolder();
+    options.filenameSuffix = "settings";
+    options.osxLibrarySubFolder = "Application Support";
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.commonToAllUsers = false;
+    options.ignoreCaseOfKeyNames = false;
+    options.millisecondsBeforeSaving = 3000;
+    options.processLock = nullptr;
+    return options;
+}
+
+constexpr const char* showPanesKey = "ShowPanes";
+} // namespace
+
+juce::File ZYController::nativeFile (const juce::String& enginePath)
+{
+    const juce::String native (toNativePath (enginePath.toStdString()));
+
+    if (native.isEmpty())
+        return {};
+
+    return juce::File::isAbsolutePath (native) ? juce::File (native)
+                                               : juce::File::getCurrentWorkingDirectory().getChildFile (native);
+}
+
+juce::CriticalSection& ZYController::getEngineLock()
+{
+    static juce::CriticalSection lock;
+    return lock;
+}
+
+juce::AudioPlayHead::CurrentPositionInfo ZYController::zeroPosition() noexcept
+{
+    juce::AudioPlayHead::CurrentPositionInfo info;
+    info.bpm = 0.0;
+    info.timeSigNumerator = 0;
+    info.timeSigDenominator = 0;
+    info.timeInSamples = 0;
+    info.timeInSeconds = 0.0;
+    info.editOriginTime = 0.0;
+    info.ppqPosition = 0.0;
+    info.ppqPositionOfLastBarStart = 0.0;
+    info.ppqLoopStart = info.ppqLoopEnd = 0.0;
+    info.isPlaying = info.isRecording = info.isLooping = false;
+    return info;
+}
+
+ZYController::ZYController (ZYPlugin* ownerIn) : owner (ownerIn)
+{
+    previewPosition.store (zeroPosition());
+    hostPosition.store (zeroPosition());
+    synth.clear();
+    init();
+    setCurrentProgram (0);
+}
+
+ZYController::~ZYController()
+{
+    programs.clear();
+    instrumentKeys.clear();
+    instrumentNames.clear();
+    raagFlags.clear();
+    bankNames.clear();
+    folderList.clear();
+    itemList.clear();
+
+    if (auto* user = settings.getUserSettings())
+        user->setValue (showPanesKey, showPanes);
+
+    playHead.reset();
+    settings.closeFiles();
+    synth.clear();
+}
+
+int ZYController::init()
+{
+    folderList.clear();
+    itemList.clear();
+    selectedItemId = {};
+
+    settings.setStorageParameters (settingsOptions());
+    showPanes = settings.getUserSettings()->getIntValue (showPanesKey, 2);
+
+    loading = false;
+    playState = zyPlaySilent;
+
+    playHead = std::make_unique<ZYPlayHead>();
+    playHead->restartAt (120.0);
+
+    sampleRate = 0.0;
+    currentProgram = 0;
+    loopCount = 1;
+
+    findFolders();
+
+    for (size_t i = 0; i < zyInstrumentTableSize; ++i)
+    {
+        const auto& row = zyInstrumentTable[i];
+        addInstrumentRow (row.key, row.instrumentName, row.raagBanks, row.bankName);
+    }
+
+    readProgramList();
+    return programs.size();
+}
+
+void ZYController::addInstrumentRow (const juce::String& key, const juce::String& instrumentName, bool raagBanks,
+                                     const juce::String& bankName)
+{
+    instrumentKeys.add (key);
+    instrumentNames.add (instrumentName);
+    raagFlags.add (raagBanks);
+    bankNames.add (bankName);
+}
+
+void ZYController::matchProgramToInstrument (ZYProgram& program) const
+{
+    for (int i = 0; i < instrumentKeys.size(); ++i)
+    {
+        if (instrumentKeys[i] == program.name)
+        {
+            program.instrumentName = instrumentNames[i];
+            program.raagBanks = raagFlags[i];
+            program.bankName = bankNames[i];
+            return;
+        }
+    }
+}
+
+bool ZYController::findFolders()
+{
+    const juce::ScopedLock sl (getEngineLock());
+
+    auto& preferences = QBPreferences::instance();
+    preferences.initDataFolders();
+    baseFolder = juce::String (preferences.getDataRoot().data());
+    dataFolder = baseFolder + "ZephyroData";
+
+    if (! nativeFile (dataFolder).exists())
+        dataFolder = juce::File::getSpecialLocation (juce::File::currentApplicationFile)
+                         .getParentDirectory()
+                         .getChildFile ("ZephyroData")
+                         .getFullPathName();
+
+    return true;
+}
+
+juce::String ZYController::getDataFolder() const
+{
+    return dataFolder;
+}
+
+juce::String ZYController::getBaseFolder() const
+{
+    return baseFolder;
+}
+
+juce::File ZYController::dataFolderFile() const
+{
+    return nativeFile (dataFolder);
+}
+
+void ZYController::readProgramList()
+{
+    const auto folder = dataFolderFile();
+
+    if (folder == juce::File())
+        return;
+
+    const auto file = ZYDataFiles::find (folder, "Definitions/Instruments.def");
+
+    if (! file.existsAsFile())
+        return;
+
+    juce::StringArray lines;
+    file.readLines (lines);
+
+    for (const auto& entry : ZYProgramList::parse (lines))
+    {
+        auto program = std::make_unique<ZYProgram> (entry.name, entry.imageNumber);
+        matchProgramToInstrument (*program);
+        programs.add (program.release());
+    }
+}
+
+void ZYController::prepareToPlay (double newSampleRate, int newBlockSize)
+{
+    sampleRate = newSampleRate;
+    blockSize = newBlockSize;
+    synth.setCurrentPlaybackSampleRate (newSampleRate);
+}
+
+void ZYController::setParameter (int index, float value)
+{
+    synth.setParameter (index, value);
+}
+
+void ZYController::getPeakLevels (float& left, float& right) const noexcept
+{
+    synth.getPeakLevels (left, right);
+}

@@ -1,0 +1,137 @@
+#include "ZYController.h"
+
+#include "ZYDataFiles.h"
+#include "ZYProgramZones.h"
+#include "settings/QBPreferences.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace
+{
+const char* const raagNames[] = { "All", "Asavari", "Chandrakauns", "Durga", "Jaijaivanti",
+                                  "Lalit", "Malkauns", "Sohini", "Todi", "Yaman" };
+} // namespace
+
+void ZYController::setCurrentProgram (int index)
+{
+    // Program changes come from the host, a restored state or the window, and
+    // on this platform not always on the message thread: the engine lock
+    // serialises them with each other and with the librarian.
+    const juce::ScopedLock sl (getEngineLock());
+
+    if (index == currentProgram.load())
+        return;
+
+    if (index < 0 || index >= programs.size())
+        return;
+
+    setPlayState (zyPlaySilent);
+    currentProgram = index;
+    showWaitCursor (true);
+    loading = true;
+
+    synth.clear();
+
+    auto* program = programs[index];
+
+    if (index > 0)
+    {
+        if (program->zones.isEmpty())
+            parseProgramZones (*program);
+
+        loadProgramZones (*program);
+    }
+
+    showWaitCursor (false);
+    loading = false;
+
+    if (index > 0)
+    {
+        setPlayState (zyPlayHostMidi);
+        loadProgramBanks (*program);
+    }
+
+    refreshEditor();
+}
+
+void ZYController::parseProgramZones (ZYProgram& program)
+{
+    const auto file = ZYDataFiles::find (dataFolderFile(), "Definitions/Programs.def");
+
+    if (! file.existsAsFile())
+        return;
+
+    juce::StringArray lines;
+    file.readLines (lines);
+    ZYProgramZones::appendZones (lines, program.name, program.zones);
+}
+
+void ZYController::loadProgramZones (const ZYProgram& program)
+{
+    const auto folder = dataFolderFile();
+
+    for (const auto* zone : program.zones)
+    {
+        const auto file = ZYDataFiles::find (folder, zone->sampleName + ".wav");
+
+        // Sample names were checked when the zones were read; a name that
+        // still resolves outside the folder (through the case look-up) is skipped.
+        if (! file.isAChildOf (folder))
+            continue;
+
+        synth.loadZone (file.getFullPathName(), zone->lowNote, zone->highNote, zone->rootNote, zone->loopStart,
+                        zone->loopEnd, zone->main, zone->lowVelocity, zone->highVelocity);
+    }
+}
+
+void ZYController::loadProgramBanks (const ZYProgram& program)
+{
+    const auto stem = program.getBankName();
+
+    if (! program.raagBanks)
+    {
+        loadBank (stem);
+        return;
+    }
+
+    const juce::String separator = stem.isNotEmpty() ? "-" : "";
+
+    for (const auto* raag : raagNames)
+        loadBank (stem + separator + raag);
+}
+
+void ZYController::loadBank (const juce::String& stem)
+{
+    const juce::ScopedLock sl (getEngineLock());
+
+    const juce::String bases (QBPreferences::instance().getBasesFolder().data());
+    const auto file = ZYDataFiles::find (nativeFile (bases), stem + ".hvb");
+
+    if (! file.existsAsFile())
+        return;
+
+    // The engine's path of the file, with the name as it is on disk.
+    const auto path = bases + "\\" + file.getFileName();
+
+    if (componentsFileLoader)
+        componentsFileLoader (RWCString (path.toRawUTF8()));
+}
+
+void ZYController::showWaitCursor (bool show)
+{
+    // Only where the change runs on the message thread; elsewhere the change
+    // is over before the message thread could show anything.
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+        return;
+
+    if (show)
+        juce::MouseCursor::showWaitCursor();
+    else
+        juce::MouseCursor::hideWaitCursor();
+}
+
+void ZYController::refreshEditor()
+{
+    // The plug-in offers no window yet; when it does, the window's instrument
+    // display is refreshed here (on the message thread).
+}

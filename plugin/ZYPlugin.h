@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ZYController.h"
+#include "ZYPluginParameters.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <memory>
+
+// The audio processor the host's plug-in wrapper drives, one per instance:
+// the twelve parameters, the saved state, and the audio blocks, which go to
+// the controller with everything else.
+class ZYPlugin : public juce::AudioProcessor
+{
+public:
+    ZYPlugin();
+    ~ZYPlugin() override;
+
+    const juce::String getName() const override                  { return "Zephyro"; }
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override                              {}
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+
+    const juce::String getInputChannelName (int channelIndex) const override;
+    const juce::String getOutputChannelName (int channelIndex) const override;
+    bool isInputChannelStereoPair (int) const override            { return true; }
+    bool isOutputChannelStereoPair (int) const override           { return true; }
+    bool silenceInProducesSilenceOut() const override             { return false; }
+    double getTailLengthSeconds() const override                  { return 0.0; }
+    bool acceptsMidi() const override                             { return true; }
+    bool producesMidi() const override                            { return false; }
+
+    // The plug-in has no window yet.
+    juce::AudioProcessorEditor* createEditor() override           { return nullptr; }
+    bool hasEditor() const override                               { return false; }
+
+    int getNumParameters() override                               { return ZYPluginParameters::count; }
+    const juce::String getParameterName (int index) override;
+    float getParameter (int index) override;
+    const juce::String getParameterText (int index) override;
+    void setParameter (int index, float value) override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int, const juce::String&) override    {}
+
+    void getStateInformation (juce::MemoryBlock& destination) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    float getParameterDisplayValue (int index);
+    void resetParameter (int index);
+
+    ZYController& getController() noexcept                        { return *controller; }
+
+    // The state block: "VC2!", the byte length of the XML text (32-bit,
+    // little-endian), the element on one line without a declaration, a zero
+    // byte. The values are written with nine significant digits.
+    static juce::MemoryBlock makeStateBlock (int program, const float (&values)[ZYPluginParameters::count]);
+
+private:
+    std::atomic<float> values[ZYPluginParameters::count];
+    std::unique_ptr<ZYController> controller;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZYPlugin)
+};

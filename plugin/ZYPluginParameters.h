@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// The twelve parameters of the plug-in: names, defaults and the values the
+// window and the host display.
+namespace ZYPluginParameters
+{
+constexpr int count = 12;
+
+enum Index
+{
+    volume = 0,
+    pan,
+    pitchBendRange,
+    attack,
+    decay,
+    sustain,
+    fade,
+    release,
+    pitchMainSemi,
+    pitchMainCent,
+    pitchAltSemi,
+    pitchAltCent
+};
+
+// "Undefined" outside 0..11.
+juce::String name (int index);
+// 0 outside 0..11.
+float defaultValue (int index);
+// The value shown for a stored value: decibels for the volume, semitones,
+// cents, seconds and so on; 0 outside 0..11.
+float displayValue (int index, float value);
+// One decimal, rounded half up on the magnitude, "-" for a negative value,
+// a trailing ".0" dropped ("4.1", "8", "-10", "-0").
+juce::String displayText (float display);
+} // namespace ZYPluginParameters

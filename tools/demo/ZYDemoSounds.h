@@ -1,0 +1,33 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <vector>
+
+// The synthesized samples of the demo library.
+namespace ZYDemoSounds
+{
+struct Sample
+{
+    juce::String name;            // file stem
+    double sampleRate;
+    int bitsPerSample;            // 16 / 24 integer, 32 float
+    juce::AudioBuffer<float> audio;
+};
+
+// Tabla-like strokes: the treble drum's ringing and muted strokes, the bass
+// drum's open (gliding) and closed strokes, and their combinations, some in a
+// soft and a hard layer. 44.1 kHz, 16-bit, mono.
+std::vector<Sample> tablaStrokes();
+
+// A tanpura-like drone string whose sustain repeats seamlessly between the
+// frames droneLoopStart and droneLoopEnd. 48 kHz, 24-bit, stereo.
+Sample tanpuraDrone();
+constexpr int droneLoopStart = 24000;
+constexpr int dronePeriod = 367;                       // frames per cycle: 48000 / 367 = 130.79 Hz
+constexpr int droneLoopEnd = droneLoopStart + dronePeriod * 262;
+
+// Plucked strings with a buzzing bridge at two roots (notes 48 and 72).
+// 44.1 kHz, 32-bit float, mono.
+std::vector<Sample> pluckedStrings();
+} // namespace ZYDemoSounds

@@ -1,0 +1,508 @@
+// zyhost: a small command-line host of the VST 2.4 interface.
+//
+// It loads a plug-in file, prints its identity, parameters and programs, sets
+// parameters and the program, saves and restores its state chunk, and plays a
+// Standard MIDI File or notes given on the command line through it into a WAV
+// file, under a host transport whose tempo, position and state it controls.
+
+#include "ZYVstPlugin.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace
+{
+const char* const usage =
+    "usage: zyhost PLUGIN.so [options]\n"
+    "  --info                 print the identity, the parameters and the programs\n"
+    "  --rate HZ              sample rate (default 44100)\n"
+    "  --block N              block size (default 512)\n"
+    "  --tempo BPM            host tempo (default 120; 0: the host gives no tempo)\n"
+    "  --ppq POSITION         host position at the start, in quarter notes (default 0)\n"
+    "  --stopped              the host transport is stopped (default: playing)\n"
+    "  --no-time              the host gives no time information at all\n"
+    "  --load-state FILE      restore the plug-in state from a chunk file\n"
+    "  --program N|NAME       choose a program by index or by name\n"
+    "  --param INDEX=VALUE    set a parameter (repeatable)\n"
+    "  --save-state FILE      save the plug-in state chunk to a file\n"
+    "  --midi FILE            play a Standard MIDI File\n"
+    "  --note N[:VEL[:START[:LEN]]]  play a note (velocity 100, start 0 s, length 1 s by default; repeatable)\n"
+    "  --layer CH=PROGRAM     play MIDI channel CH through an instance of its own set to PROGRAM (repeatable)\n"
+    "  --length SECONDS       length of the output (default: the last event + 2 s)\n"
+    "  --out FILE.wav         write the output (24-bit stereo WAV)\n"
+    "  --float                write 32-bit float samples instead\n"
+    "  --automation           print the parameter changes the plug-in reported\n"
+    "Settings are applied in the order above: state, program, parameters, then --save-state and --info,\n"
+    "then playing.\n";
+
+struct UsageError : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+struct TimedEvent
+{
+    double seconds;
+    int order;
+    std::uint8_t bytes[3];
+};
+
+struct Options
+{
+    std::string pluginPath;
+    bool info = false, floatOutput = false, printAutomation = false;
+    ZYHostTransport transport;
+    std::string loadState, saveState, program, midiFile, outFile;
+    std::vector<std::pair<int, float>> params;
+    std::vector<TimedEvent> notes;
+    std::map<int, std::string> layers;
+    double length = -1.0;
+};
+
+double toNumber (const std::string& text, const std::string& what)
+{
+    try
+    {
+        size_t used = 0;
+        const double v = std::stod (text, &used);
+
+        if (used == text.size())
+            return v;
+    }
+    catch (const std::exception&)
+    {
+    }
+
+    throw UsageError ("bad " + what + ": \"" + text + "\"");
+}
+
+int toInteger (const std::string& text, const std::string& what)
+{
+    const double v = toNumber (text, what);
+
+    if (v != (double) (int) v)
+        throw UsageError ("bad " + what + ": \"" + text + "\"");
+
+    return (int) v;
+}
+
+void addNote (Options& o, const std::string& text)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+
+    for (;;)
+    {
+        const auto colon = text.find (':', start);
+        parts.push_back (text.substr (start, colon - start));
+
+        if (colon == std::string::npos)
+            break;
+
+        start = colon + 1;
+    }
+
+    if (parts.size() > 4)
+        throw UsageError ("bad note: \"" + text + "\"");
+
+    const int note = toInteger (parts[0], "note number");
+    const int velocity = parts.size() > 1 ? toInteger (parts[1], "velocity") : 100;
+    const double at = parts.size() > 2 ? toNumber (parts[2], "note start") : 0.0;
+    const double len = parts.size() > 3 ? toNumber (parts[3], "note length") : 1.0;
+
+    if (note < 0 || note > 127 || velocity < 1 || velocity > 127 || at < 0 || len <= 0)
+        throw UsageError ("bad note: \"" + text + "\"");
+
+    const int order = (int) o.notes.size();
+    o.notes.push_back ({ at, order, { 0x90, (std::uint8_t) note, (std::uint8_t) velocity } });
+    o.notes.push_back ({ at + len, order + 1, { 0x80, (std::uint8_t) note, 0 } });
+}
+
+Options parseArguments (int argc, char** argv)
+{
+    if (argc < 2)
+        throw UsageError ("no plug-in file given");
+
+    Options o;
+    o.pluginPath = argv[1];
+
+    for (int i = 2; i < argc; ++i)
+    {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string
+        {
+            if (i + 1 >= argc)
+                throw UsageError (a + " needs a value");
+
+            return argv[++i];
+        };
+
+        if (a == "--info")                 o.info = true;
+        else if (a == "--float")           o.floatOutput = true;
+        else if (a == "--automation")      o.printAutomation = true;
+        else if (a == "--stopped")         o.transport.playing = false;
+        else if (a == "--no-time")         o.transport.answersTime = false;
+        else if (a == "--rate")            o.transport.sampleRate = toNumber (value(), "sample rate");
+        else if (a == "--block")           o.transport.blockSize = toInteger (value(), "block size");
+        else if (a == "--tempo")           o.transport.tempo = toNumber (value(), "tempo");
+        else if (a == "--ppq")             o.transport.startPpq = toNumber (value(), "position");
+        else if (a == "--load-state")      o.loadState = value();
+        else if (a == "--save-state")      o.saveState = value();
+        else if (a == "--program")         o.program = value();
+        else if (a == "--midi")            o.midiFile = value();
+        else if (a == "--out")             o.outFile = value();
+        else if (a == "--length")          o.length = toNumber (value(), "length");
+        else if (a == "--note")            addNote (o, value());
+        else if (a == "--param" || a == "--layer")
+        {
+            const auto v = value();
+            const auto eq = v.find ('=');
+
+            if (eq == std::string::npos)
+                throw UsageError ("bad " + a + ": \"" + v + "\"");
+
+            if (a == "--param")
+                o.params.push_back ({ toInteger (v.substr (0, eq), "parameter index"),
+                                      (float) toNumber (v.substr (eq + 1), "parameter value") });
+            else
+            {
+                const int channel = toInteger (v.substr (0, eq), "MIDI channel");
+
+                if (channel < 1 || channel > 16)
+                    throw UsageError ("bad MIDI channel: " + v);
+
+                o.layers[channel] = v.substr (eq + 1);
+            }
+        }
+        else
+            throw UsageError ("unknown option " + a);
+    }
+
+    if (o.transport.sampleRate < 1000 || o.transport.sampleRate > 768000)
+        throw UsageError ("the sample rate must lie between 1000 and 768000");
+
+    if (o.transport.blockSize < 1 || o.transport.blockSize > 65536)
+        throw UsageError ("the block size must lie between 1 and 65536");
+
+    if (o.transport.tempo < 0)
+        throw UsageError ("the tempo cannot be negative");
+
+    if (! o.layers.empty() && ! o.program.empty())
+        throw UsageError ("--program and --layer cannot be combined");
+
+    return o;
+}
+
+std::vector<std::uint8_t> readFile (const std::string& path)
+{
+    std::ifstream in (path, std::ios::binary);
+
+    if (! in)
+        throw std::runtime_error ("cannot read " + path);
+
+    return { std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char>() };
+}
+
+void writeFile (const std::string& path, const std::vector<std::uint8_t>& data)
+{
+    std::ofstream out (path, std::ios::binary);
+    out.write ((const char*) data.data(), (std::streamsize) data.size());
+
+    if (! out)
+        throw std::runtime_error ("cannot write " + path);
+}
+
+int findProgram (ZYVstPlugin& plugin, const std::string& choice)
+{
+    const int count = plugin.effect().numPrograms;
+
+    try
+    {
+        const int index = toInteger (choice, "program");
+
+        if (index < 0 || index >= count)
+            throw std::runtime_error ("no program " + choice + " (the plug-in has " + std::to_string (count) + ")");
+
+        return index;
+    }
+    catch (const UsageError&)
+    {
+    }
+
+    for (int i = 0; i < count; ++i)
+        if (juce::String (plugin.getProgramName (i)).equalsIgnoreCase (juce::String (choice)))
+            return i;
+
+    throw std::runtime_error ("no program named \"" + choice + "\"");
+}
+
+std::string idText (int id)
+{
+    std::string s;
+
+    for (int shift = 24; shift >= 0; shift -= 8)
+    {
+        const char c = (char) ((id >> shift) & 0xff);
+        s += (c >= 32 && c < 127) ? c : '?';
+    }
+
+    return s;
+}
+
+void printInfo (ZYVstPlugin& plugin)
+{
+    auto& fx = plugin.effect();
+    std::printf ("name: %s\n", plugin.getString (effGetEffectName).c_str());
+    std::printf ("vendor: %s\n", plugin.getString (effGetVendorString).c_str());
+    std::printf ("product: %s\n", plugin.getString (effGetProductString).c_str());
+    std::printf ("vendor version: %ld\n", (long) plugin.dispatch (effGetVendorVersion));
+    std::printf ("vst version: %ld\n", (long) plugin.dispatch (effGetVstVersion));
+    std::printf ("unique id: %s (0x%08x)\n", idText (fx.uniqueID).c_str(), (unsigned) fx.uniqueID);
+    std::printf ("version: 0x%06x\n", (unsigned) fx.version);
+    std::printf ("category: %ld\n", (long) plugin.dispatch (effGetPlugCategory));
+
+    std::printf ("flags: 0x%lx", (unsigned long) fx.flags);
+    const std::pair<long, const char*> flagNames[] = { { effFlagsHasEditor, "editor" },
+                                                       { effFlagsCanReplacing, "replacing" },
+                                                       { effFlagsProgramChunks, "chunks" },
+                                                       { effFlagsIsSynth, "synth" },
+                                                       { effFlagsCanDoubleReplacing, "double" } };
+    for (const auto& [bit, name] : flagNames)
+        if ((fx.flags & bit) != 0)
+            std::printf (" %s", name);
+
+    std::printf ("\ninputs: %d\noutputs: %d\n", fx.numInputs, fx.numOutputs);
+    std::printf ("parameters: %d\n", fx.numParams);
+
+    for (int i = 0; i < fx.numParams; ++i)
+        std::printf ("parameter %d: %s = %.9g [%s]\n", i, plugin.getParameterName (i).c_str(),
+                     (double) plugin.getParameter (i), plugin.getParameterDisplay (i).c_str());
+
+    std::printf ("programs: %d\n", fx.numPrograms);
+
+    for (int i = 0; i < fx.numPrograms; ++i)
+        std::printf ("program %d: %s\n", i, plugin.getProgramName (i).c_str());
+
+    std::printf ("current program: %d\n", plugin.getProgram());
+}
+
+std::vector<TimedEvent> readMidiFile (const std::string& path)
+{
+    juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (path));
+    juce::FileInputStream in (file);
+    juce::MidiFile midi;
+
+    if (! in.openedOk() || ! midi.readFrom (in))
+        throw std::runtime_error ("cannot read the MIDI file " + path);
+
+    midi.convertTimestampTicksToSeconds();
+
+    std::vector<TimedEvent> events;
+    int order = 0;
+
+    for (int t = 0; t < midi.getNumTracks(); ++t)
+    {
+        for (const auto* holder : *midi.getTrack (t))
+        {
+            const auto& m = holder->message;
+
+            if (m.getRawDataSize() > 3 || m.isMetaEvent() || m.isSysEx())
+                continue;
+
+            TimedEvent e { m.getTimeStamp(), order++, { 0, 0, 0 } };
+            std::copy (m.getRawData(), m.getRawData() + m.getRawDataSize(), e.bytes);
+            events.push_back (e);
+        }
+    }
+
+    return events;
+}
+
+struct Layer
+{
+    std::unique_ptr<ZYVstPlugin> plugin;
+    int channel; // 0: every channel
+};
+
+void writeWav (const std::string& path, const juce::AudioBuffer<float>& audio, double rate, bool floatSamples)
+{
+    juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (path));
+    file.deleteFile();
+    auto stream = std::make_unique<juce::FileOutputStream> (file);
+
+    if (! stream->openedOk())
+        throw std::runtime_error ("cannot write " + path);
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (stream.get(), rate, (unsigned) audio.getNumChannels(), floatSamples ? 32 : 24, {}, 0));
+
+    if (writer == nullptr)
+        throw std::runtime_error ("cannot write a WAV file at this rate: " + path);
+
+    stream.release();
+
+    if (! writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()))
+        throw std::runtime_error ("cannot write " + path);
+}
+
+int run (const Options& options)
+{
+    Options o = options;
+    ZYVstLibrary library (o.pluginPath);
+
+    std::vector<Layer> layers;
+
+    if (o.layers.empty())
+        layers.push_back ({ std::make_unique<ZYVstPlugin> (library, o.transport), 0 });
+    else
+        for (const auto& [channel, program] : o.layers)
+            layers.push_back ({ std::make_unique<ZYVstPlugin> (library, o.transport), channel });
+
+    auto& first = *layers.front().plugin;
+
+    if (! o.loadState.empty())
+        for (auto& layer : layers)
+            layer.plugin->setChunk (readFile (o.loadState));
+
+    if (! o.program.empty())
+        first.setProgram (findProgram (first, o.program));
+
+    for (auto& layer : layers)
+        if (layer.channel > 0)
+            layer.plugin->setProgram (findProgram (*layer.plugin, o.layers[layer.channel]));
+
+    for (const auto& [index, value] : o.params)
+    {
+        if (index < 0 || index >= first.effect().numParams)
+            throw std::runtime_error ("no parameter " + std::to_string (index));
+
+        for (auto& layer : layers)
+            layer.plugin->setParameter (index, value);
+    }
+
+    if (! o.saveState.empty())
+        writeFile (o.saveState, first.getChunk());
+
+    if (o.info)
+        printInfo (first);
+
+    std::vector<TimedEvent> events = o.notes;
+
+    if (! o.midiFile.empty())
+    {
+        auto fromFile = readMidiFile (o.midiFile);
+        events.insert (events.end(), fromFile.begin(), fromFile.end());
+    }
+
+    std::stable_sort (events.begin(), events.end(),
+                      [] (const TimedEvent& a, const TimedEvent& b) { return a.seconds < b.seconds; });
+
+    const bool plays = ! o.outFile.empty();
+
+    if (plays)
+    {
+        const double rate = o.transport.sampleRate;
+        const int block = o.transport.blockSize;
+        double seconds = o.length;
+
+        if (seconds < 0)
+            seconds = (events.empty() ? 0.0 : events.back().seconds) + 2.0;
+
+        const auto total = (std::int64_t) std::llround (seconds * rate);
+        const int numOut = std::max (2, first.effect().numOutputs);
+        juce::AudioBuffer<float> mix (numOut, (int) std::max<std::int64_t> (total, 1));
+        mix.clear();
+
+        for (auto& layer : layers)
+            layer.plugin->start();
+
+        size_t next = 0;
+        std::vector<std::vector<float>> out;
+
+        for (std::int64_t pos = 0; pos < total; pos += block)
+        {
+            const int n = (int) std::min<std::int64_t> (block, total - pos);
+            std::vector<std::vector<ZYVstPlugin::MidiEvent>> perLayer (layers.size());
+
+            while (next < events.size() && (std::int64_t) std::llround (events[next].seconds * rate) < pos + n)
+            {
+                const auto& e = events[next++];
+                const int offset = (int) std::max<std::int64_t> (0, std::llround (e.seconds * rate) - pos);
+                const int channel = (e.bytes[0] & 0x0f) + 1;
+
+                for (size_t l = 0; l < layers.size(); ++l)
+                    if (layers[l].channel == 0 || layers[l].channel == channel)
+                        perLayer[l].push_back ({ offset, { e.bytes[0], e.bytes[1], e.bytes[2] } });
+            }
+
+            o.transport.samplePosition = pos;
+
+            for (size_t l = 0; l < layers.size(); ++l)
+            {
+                layers[l].plugin->process (perLayer[l], out, n);
+
+                for (int c = 0; c < numOut && c < (int) out.size(); ++c)
+                    mix.addFrom (c, (int) pos, out[(size_t) c].data(), n);
+            }
+        }
+
+        for (auto& layer : layers)
+            layer.plugin->stop();
+
+        if (total == 0)
+            mix.setSize (numOut, 0);
+
+        writeWav (o.outFile, mix, rate, o.floatOutput);
+
+        float peak = 0.0f;
+        for (int c = 0; c < mix.getNumChannels(); ++c)
+            peak = std::max (peak, mix.getMagnitude (c, 0, mix.getNumSamples()));
+
+        std::printf ("wrote %s: %.3f s, %d channels, peak %.4f\n", o.outFile.c_str(), seconds, mix.getNumChannels(),
+                     (double) peak);
+    }
+
+    if (o.printAutomation)
+        for (const auto& a : zyTakeAutomation())
+            std::printf ("automation: parameter %d = %.9g\n", a.index, (double) a.value);
+
+    std::fflush (stdout);
+    layers.clear();
+    return 0;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    try
+    {
+        if (argc == 2 && (std::string (argv[1]) == "--help" || std::string (argv[1]) == "-h"))
+        {
+            std::cout << usage;
+            return 0;
+        }
+
+        return run (parseArguments (argc, argv));
+    }
+    catch (const UsageError& e)
+    {
+        std::cerr << "zyhost: " << e.what() << "\n" << usage;
+        return 2;
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << "zyhost: " << e.what() << "\n";
+        return 1;
+    }
+}
