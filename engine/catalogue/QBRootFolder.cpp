@@ -1,0 +1,81 @@
+#include "catalogue/QBRootFolder.h"
+
+#include <memory>
+
+#include "catalogue/QBFactory.h"
+#include "components/QBComponentsMgr.h"
+#include "raag/QBRaagProperties.h"
+#include "rhythm/QBRhythmicItem.h"
+#include "rw/RWObjectIO.h"
+#include "rw/RWReadTable.h"
+#include "rw/RWvistream.h"
+#include "rw/RWvostream.h"
+
+QBRootFolder::QBRootFolder() : name_("Root") {}
+
+QBRootFolder::QBRootFolder(const RWCString& name) : name_(name) {}
+
+QBRootFolder::QBRootFolder(const QBRootFolder& other) : QBFolder(other), name_(other.name_) {
+    if (other.raagProperties_ != nullptr)
+        raagProperties_ = static_cast<QBRaagProperties*>(other.raagProperties_->copy());
+}
+
+QBRootFolder::~QBRootFolder() {
+    delete raagProperties_;
+}
+
+RWCollectable* QBRootFolder::newSpecies() const {
+    return new QBRootFolder;
+}
+
+RWCollectable* QBRootFolder::copy() const {
+    return new QBRootFolder(*this);
+}
+
+RWClassID QBRootFolder::isA() const {
+    return classID;
+}
+
+void QBRootFolder::saveGuts(RWvostream& stream) const {
+    stream << name_;
+    QBFolder::saveGuts(stream);
+    if (!inSingleRootCatalogue()) {
+        stream << static_cast<const RWCollectable*>(raagProperties_);
+        stream << static_cast<const RWCollectable*>(restItem_);
+    }
+}
+
+void QBRootFolder::restoreGuts(RWvistream& stream) {
+    stream >> name_;
+    QBFolder::restoreGuts(stream);
+    const QBFactory* restoring = QBComponentsMgr::instance().restoringCatalogue;
+    if (restoring != nullptr && !restoring->getContainer().isSingleRoot()) {
+        QBRaagProperties* properties = rwReadAs<QBRaagProperties>(stream);
+        rwAdopt(properties);
+        delete raagProperties_;
+        raagProperties_ = properties;
+        restItem_ = rwReadAs<QBRhythmicItem>(stream);
+    }
+}
+
+RWCString QBRootFolder::getPath() const {
+    if (inSingleRootCatalogue())
+        return RWCString();
+    return name_ + ":";
+}
+
+RWCString QBRootFolder::getName() const {
+    if (inSingleRootCatalogue())
+        return RWCString();
+    return name_;
+}
+
+bool QBRootFolder::isRoot() const {
+    return true;
+}
+
+bool QBRootFolder::inSingleRootCatalogue() const {
+    // A root outside any catalogue counts as the root of a single-root one.
+    const QBFactory* catalogue = getCatalogue();
+    return catalogue == nullptr || catalogue->getContainer().isSingleRoot();
+}

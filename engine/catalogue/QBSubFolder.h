@@ -1,0 +1,35 @@
+#pragma once
+// A named folder under a parent folder (a sub-folder or a root folder).
+
+#include "catalogue/QBFolder.h"
+#include "rw/RWCollectableString.h"
+
+class QBSubFolder : public QBFolder {
+public:
+    static constexpr RWClassID classID = 116;
+
+    // Named "Folder", no parent.
+    QBSubFolder();
+    // Named `name` under `parent`, in the parent's catalogue (none for a null parent).
+    QBSubFolder(const RWCString& name, QBFolder* parent);
+    // The name and the parent; empty sets.
+    QBSubFolder(const QBSubFolder& other);
+
+    RWCollectable* newSpecies() const override;
+    RWCollectable* copy() const override;
+    RWClassID isA() const override;
+    // name (in place), parent (reference), then the folder part.
+    void saveGuts(RWvostream& stream) const override;
+    void restoreGuts(RWvistream& stream) override;
+
+    // The parent's path, the name and a backslash. A chain of parents longer than maxDepth is cut there.
+    RWCString getPath() const override;
+    RWCString getName() const override;
+    bool isRoot() const override;
+
+    QBFolder* getParent() const { return parent_; }
+
+private:
+    RWCollectableString name_;
+    QBFolder* parent_ = nullptr;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// An effect record of older component files: two texts, stored and copied, read by nothing.
+
+#include "rw/RWCollectableString.h"
+
+class QBEffect : public RWCollectable {
+public:
+    static constexpr RWClassID classID = 322;
+
+    QBEffect() = default;
+    QBEffect(const QBEffect&) = default;
+    QBEffect& operator=(const QBEffect&) = default;
+    ~QBEffect() override;
+
+    RWCollectable* newSpecies() const override;
+    RWCollectable* copy() const override;
+    RWClassID isA() const override;
+    // The two texts, in order.
+    void restoreGuts(RWvistream& stream) override;
+    void saveGuts(RWvostream& stream) const override;
+
+    RWCollectableString getText1() const { return text1_; }
+    RWCollectableString getText2() const { return text2_; }
+
+private:
+    RWCollectableString text1_;
+    RWCollectableString text2_;
+};

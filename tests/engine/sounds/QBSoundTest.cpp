@@ -1,0 +1,180 @@
+// Sound and effect records: stored form, comparison by name, copying.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "persist/QBEngineClasses.h"
+#include "platform/rw/StreamText.h"
+#include "rw/RWCollectableInt.h"
+#include "rw/RWCollectableString.h"
+#include "rw/RWObjectIO.h"
+#include "rw/RWOrdered.h"
+#include "rw/RWpistream.h"
+#include "sounds/QBEffect.h"
+#include "sounds/QBSound.h"
+
+using streamtext::crlf;
+
+namespace {
+
+std::unique_ptr<RWCollectable> readText(const std::string& text)
+{
+    std::istringstream in(text, std::ios::binary);
+    RWpistream stream(in);
+    return std::unique_ptr<RWCollectable>(rwReadObject(stream));
+}
+
+template <class T>
+std::unique_ptr<T> readAs(const std::string& text)
+{
+    std::unique_ptr<RWCollectable> obj = readText(text);
+    T* typed = dynamic_cast<T*>(obj.get());
+    if (typed != nullptr)
+        obj.release();
+    return std::unique_ptr<T>(typed);
+}
+
+// A sound whose list holds one text and whose reference is another text; neither belongs to
+// the sound, so the reader of the test deletes them.
+struct LoadedSound {
+    std::unique_ptr<QBSound> sound;
+    std::unique_ptr<RWCollectable> member;
+    std::unique_ptr<RWCollectable> reference;
+};
+
+LoadedSound readSound(const std::string& text)
+{
+    LoadedSound loaded;
+    loaded.sound = readAs<QBSound>(text);
+    if (loaded.sound) {
+        if (loaded.sound->getList().entries() > 0)
+            loaded.member.reset(loaded.sound->getList()[0]);
+        loaded.reference.reset(const_cast<RWCollectable*>(loaded.sound->getReference()));
+    }
+    return loaded;
+}
+
+const std::string defaultSoundText =
+    ":114\n\\[:32779\n\\[5\n\"Sound\"\\]:32779\n\\[0\n\"\"\\]:32779\n\\[0\n\"\"\\]"
+    ":32778\n\\[0\n\\]:32778\n\\[0\n\\]:32778\n\\[0\n\\]:32778\n\\[0\n\\]:32778\n\\[0\n\\]"
+    ":32808\n\\[0\n\\]@0\n\\]";
+
+// Name "Tabla", texts "b" and "c", numbers 1 to 5, a list with one text, a text as reference.
+// Long enough that the writer wraps the line once.
+const std::string fullSoundText =
+    ":114\n\\[:32779\n\\[5\n\"Tabla\"\\]:32779\n\\[1\n\"b\"\\]:32779\n\\[1\n\"c\"\\]"
+    ":32778\n\\[1\n\\]:32778\n\\[2\n\\]:32778\n\\[3\n\\]:32778\n\\[4\n\\]:32778\n\\[5\n\\]"
+    ":32808\n\\[1\n:32779\n\\[4\n\"item\"\\]\\]:32779\n\\[3\n\"ref\"\n\\]\\]";  // column 80 passed: a wrap
+
+class Sounds : public ::testing::Test {
+protected:
+    void SetUp() override { QBRegisterEngineClasses(); }
+};
+
+TEST_F(Sounds, DefaultSoundStoredFormAndReadBack)
+{
+    QBSound fresh;
+    const std::string text = streamtext::write(&fresh);
+    EXPECT_EQ(text, crlf(defaultSoundText));
+
+    std::unique_ptr<QBSound> back = readAs<QBSound>(text);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getName().str(), "Sound");
+    EXPECT_EQ(back->getText2().str(), "");
+    EXPECT_EQ(back->getText3().str(), "");
+    for (const RWCollectableInt& v :
+         {back->getValue1(), back->getValue2(), back->getValue3(), back->getValue4(), back->getValue5()})
+        EXPECT_EQ(v.value(), 0);
+    EXPECT_EQ(back->getList().entries(), 0u);
+    EXPECT_EQ(back->getReference(), nullptr);
+}
+
+TEST_F(Sounds, EveryFieldReadsBackAndIsWrittenTheSame)
+{
+    LoadedSound loaded = readSound(fullSoundText);
+    ASSERT_NE(loaded.sound, nullptr);
+    const QBSound& s = *loaded.sound;
+    EXPECT_EQ(s.getName().str(), "Tabla");
+    EXPECT_EQ(s.getText2().str(), "b");
+    EXPECT_EQ(s.getText3().str(), "c");
+    EXPECT_EQ(s.getValue1().value(), 1);
+    EXPECT_EQ(s.getValue2().value(), 2);
+    EXPECT_EQ(s.getValue5().value(), 5);
+    ASSERT_NE(loaded.member, nullptr);
+    EXPECT_EQ(static_cast<RWCollectableString*>(loaded.member.get())->str(), "item");
+    ASSERT_NE(loaded.reference, nullptr);
+    EXPECT_EQ(static_cast<RWCollectableString*>(loaded.reference.get())->str(), "ref");
+    EXPECT_EQ(streamtext::write(&s), crlf(fullSoundText));
+}
+
+TEST_F(Sounds, SoundsCompareByNameOnly)
+{
+    LoadedSound full = readSound(fullSoundText);
+    LoadedSound plain = readSound(
+        ":114\n\\[:32779\n\\[5\n\"Tabla\"\\]:32779\n\\[0\n\"\"\\]:32779\n\\[0\n\"\"\\]"
+        ":32778\n\\[9\n\\]:32778\n\\[9\n\\]:32778\n\\[9\n\\]:32778\n\\[9\n\\]:32778\n\\[9\n\\]"
+        ":32808\n\\[0\n\\]@0\n\\]");
+    ASSERT_NE(full.sound, nullptr);
+    ASSERT_NE(plain.sound, nullptr);
+    EXPECT_TRUE(full.sound->isEqual(plain.sound.get()));
+    EXPECT_TRUE(plain.sound->isEqual(full.sound.get()));
+    EXPECT_EQ(full.sound->hash(), plain.sound->hash());
+    EXPECT_EQ(full.sound->compareTo(plain.sound.get()), 0);
+
+    QBSound other;  // "Sound"
+    EXPECT_FALSE(full.sound->isEqual(&other));
+    EXPECT_GT(full.sound->compareTo(&other), 0);  // "Tabla" after "Sound"
+    EXPECT_LT(other.compareTo(full.sound.get()), 0);
+}
+
+TEST_F(Sounds, AnObjectOfAnotherClassIsNeverEqual)
+{
+    QBSound sound;
+    RWCollectableString sameText("Sound");
+    EXPECT_FALSE(sound.isEqual(&sameText));
+    EXPECT_NE(sound.compareTo(&sameText), 0);
+    EXPECT_FALSE(sound.isEqual(nullptr));
+    EXPECT_NE(sound.compareTo(nullptr), 0);
+}
+
+TEST_F(Sounds, CopyKeepsThePlainNumberAndSharesListAndReference)
+{
+    LoadedSound loaded = readSound(fullSoundText);
+    ASSERT_NE(loaded.sound, nullptr);
+    EXPECT_EQ(loaded.sound->getPlainValue(), 0);  // not in the stream
+    loaded.sound->setPlainValue(7);
+
+    std::unique_ptr<QBSound> copy(static_cast<QBSound*>(loaded.sound->copy()));
+    EXPECT_EQ(copy->getPlainValue(), 7);
+    EXPECT_EQ(copy->getName().str(), "Tabla");
+    EXPECT_EQ(copy->getValue4().value(), 4);
+    EXPECT_EQ(copy->getReference(), loaded.sound->getReference());
+    EXPECT_NE(&copy->getList(), &loaded.sound->getList());
+    ASSERT_EQ(copy->getList().entries(), 1u);
+    EXPECT_EQ(copy->getList()[0], loaded.member.get());
+
+    std::unique_ptr<QBSound> reread = readAs<QBSound>(streamtext::write(copy.get()));
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->getPlainValue(), 0);
+    std::unique_ptr<RWCollectable> rereadMember(reread->getList()[0]);
+    std::unique_ptr<RWCollectable> rereadReference(const_cast<RWCollectable*>(reread->getReference()));
+}
+
+TEST_F(Sounds, EffectKeepsBothTexts)
+{
+    QBEffect fresh;
+    EXPECT_EQ(streamtext::write(&fresh), crlf(":322\n\\[:32779\n\\[0\n\"\"\\]:32779\n\\[0\n\"\"\\]\\]"));
+
+    const std::string text = ":322\n\\[:32779\n\\[4\n\"Echo\"\\]:32779\n\\[4\n\"Hall\"\\]\\]";
+    std::unique_ptr<QBEffect> effect = readAs<QBEffect>(text);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->getText1().str(), "Echo");
+    EXPECT_EQ(effect->getText2().str(), "Hall");
+    std::unique_ptr<QBEffect> copy(static_cast<QBEffect*>(effect->copy()));
+    EXPECT_EQ(streamtext::write(copy.get()), crlf(text));
+}
+
+}  // namespace
