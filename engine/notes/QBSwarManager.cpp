@@ -59,25 +59,15 @@ QBSwarManager::QBSwarManager() {
 }
 
 QBSwarManager::~QBSwarManager() {
-    for (RWCollectable* swar : swars_)
-        delete swar;
-    swars_.clear();
-    for (RWCollectable* loaded : loadedSwars_)
-        delete loaded;
-    loadedSwars_.clear();
+    swars_.clearAndDestroy();
+    loadedSwars_.clearAndDestroy();
     for (RWCollectable* kept : kept_)
         delete kept;
     kept_.clear();
     owned_.clear();
-    for (RWCollectable* alias : aliases_)
-        delete alias;
-    aliases_.clear();
-    for (RWCollectable* name : westernNames_)
-        delete name;
-    westernNames_.clear();
-    for (RWCollectable* name : solfegeNames_)
-        delete name;
-    solfegeNames_.clear();
+    aliases_.clearAndDestroy();
+    westernNames_.clearAndDestroy();
+    solfegeNames_.clearAndDestroy();
     delete komalAlias_;
     delete tivraAlias_;
 }
