@@ -17,6 +17,10 @@ struct PathCase {
     const char* itemFullName;
 };
 
+void PrintTo(const PathCase& c, std::ostream* os) {
+    *os << (c.singleRoot ? "single root" : "several roots");
+}
+
 class FolderPathTest : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(FolderPathTest, PathsAndFullNames) {
@@ -79,6 +83,10 @@ struct ComponentCase {
     const char* key;
     const char* folderName;
 };
+
+void PrintTo(const ComponentCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.key);
+}
 
 class LastComponentTest : public ::testing::TestWithParam<ComponentCase> {};
 

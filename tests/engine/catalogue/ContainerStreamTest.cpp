@@ -208,6 +208,10 @@ struct DamageCase {
     const char* errorWords;
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class DamagedCatalogueTest : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(DamagedCatalogueTest, FailsToLoad) {

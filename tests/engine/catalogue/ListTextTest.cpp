@@ -40,6 +40,10 @@ struct TypeCase {
     int strokeType;
 };
 
+void PrintTo(const TypeCase& c, std::ostream* os) {
+    *os << (c.singleRoot ? "single root" : "several roots");
+}
+
 class ItemTypeTest : public ::testing::TestWithParam<TypeCase> {};
 
 TEST_P(ItemTypeTest, SequencesAreThreeOtherItemsDependOnTheRoots) {
@@ -118,6 +122,10 @@ struct TempoCase {
     GTFraction tempo;
     std::vector<const char*> listed;
 };
+
+void PrintTo(const TempoCase& c, std::ostream* os) {
+    *os << "tempo " << c.tempo.getNumerator() << "/" << c.tempo.getDenominator();
+}
 
 class TempoFilterTest : public ::testing::TestWithParam<TempoCase> {};
 

@@ -23,6 +23,10 @@ struct TempoCase {
     int tempoClass;
 };
 
+void PrintTo(const TempoCase& c, std::ostream* os) {
+    *os << "tempo " << c.numerator << "/" << c.denominator;
+}
+
 class TempoClass : public ::testing::TestWithParam<TempoCase> {};
 
 TEST_P(TempoClass, CountsTheThresholdsTheTempoReaches) {

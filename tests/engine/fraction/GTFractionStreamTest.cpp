@@ -120,6 +120,8 @@ struct DamagedFraction {
     const char* diagnostic;
 };
 
+void PrintTo(const DamagedFraction& c, std::ostream* os) { *os << c.name; }
+
 class FractionStreamDamaged : public ::testing::TestWithParam<DamagedFraction> {
 protected:
     void SetUp() override { QBRegisterEngineClasses(); }

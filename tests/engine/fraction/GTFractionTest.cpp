@@ -56,6 +56,12 @@ struct ArithmeticCase {
     std::uint32_t rd;
 };
 
+void PrintTo(const ArithmeticCase& c, std::ostream* os)
+{
+    static const char* const words[] = {"plus", "minus", "times", "divided by"};
+    *os << c.an << "/" << c.ad << " " << words[static_cast<int>(c.op)] << " " << c.bn << "/" << c.bd;
+}
+
 class FractionArithmetic : public ::testing::TestWithParam<ArithmeticCase> {};
 
 TEST_P(FractionArithmetic, FreeAndInPlaceFormsAgree)
@@ -187,6 +193,8 @@ struct ParseCase {
     std::int32_t n;
     std::uint32_t d;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.text); }
 
 class FractionParse : public ::testing::TestWithParam<ParseCase> {};
 

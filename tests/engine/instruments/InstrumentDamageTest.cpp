@@ -48,6 +48,10 @@ struct DamageCase {
     const char* errorWords;
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class DamagedInstrumentTest : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(DamagedInstrumentTest, FailsToLoad) {

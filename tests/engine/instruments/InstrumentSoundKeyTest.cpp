@@ -78,6 +78,10 @@ struct KeyCase {
     int expected;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class MidiKeyTest : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(MidiKeyTest, KeyForTheKindOfInstrument) {

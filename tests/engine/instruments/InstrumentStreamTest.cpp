@@ -134,6 +134,10 @@ struct NameCase {
     bool degreeKeyed;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.name);
+}
+
 class DegreeKeyedNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(DegreeKeyedNameTest, SetByTheNameOnRestore) {
@@ -248,6 +252,10 @@ struct KindCase {
     bool fixedKeys;
     bool drone;
 };
+
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 template <class T>
 std::unique_ptr<QBInstrument> makeKind() {

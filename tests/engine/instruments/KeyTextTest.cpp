@@ -10,6 +10,10 @@ struct ColonCase {
     const char* after;
 };
 
+void PrintTo(const ColonCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.text);
+}
+
 class KeyTextTest : public ::testing::TestWithParam<ColonCase> {};
 
 TEST_P(KeyTextTest, SplitsAtTheLastColon) {

@@ -74,6 +74,11 @@ struct LayoutCase {
     bool older;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os)
+{
+    *os << "tag " << ::testing::PrintToString(c.tag);
+}
+
 class SwarLayoutByTag : public SwarStream, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(SwarLayoutByTag, ACatalogueTagChoosesTheLayoutAndTheShift)
@@ -136,6 +141,11 @@ struct BoundsCase {
     unsigned index;
     int canonical;    // -1: bounds error
 };
+
+void PrintTo(const BoundsCase& c, std::ostream* os)
+{
+    *os << "index " << c.index << " under " << (c.tag ? c.tag : "no catalogue");
+}
 
 class SwarBounds : public SwarStream, public ::testing::WithParamInterface<BoundsCase> {};
 

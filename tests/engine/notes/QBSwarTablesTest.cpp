@@ -71,6 +71,11 @@ struct SpotNote {
     bool tivra;
 };
 
+void PrintTo(const SpotNote& c, std::ostream* os)
+{
+    *os << "index " << c.index;
+}
+
 class SwarAt : public ::testing::TestWithParam<SpotNote> {};
 
 TEST_P(SwarAt, SpotValues)
@@ -100,6 +105,11 @@ struct SwarForCase {
     int octave;
     int index;  // -1: no note
 };
+
+void PrintTo(const SwarForCase& c, std::ostream* os)
+{
+    *os << "degree " << c.degree << " octave " << c.octave;
+}
 
 class SwarFor : public ::testing::TestWithParam<SwarForCase> {};
 
@@ -138,6 +148,11 @@ struct NameCase {
     const char* display;
     const char* glyphs;
 };
+
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << "index " << c.index << (c.style ? " Hindustani" : " Carnatic");
+}
 
 class SwarNames : public ::testing::TestWithParam<NameCase> {};
 

@@ -127,6 +127,11 @@ struct RowCase {
     int mainOctave;
 };
 
+void PrintTo(const RowCase& c, std::ostream* os)
+{
+    *os << "row " << c.index << " " << c.name;
+}
+
 class BuiltInRow : public SoundRegistry, public ::testing::WithParamInterface<RowCase> {};
 
 TEST_P(BuiltInRow, Columns)
@@ -165,6 +170,11 @@ struct NameCase {
     const char* text;
     int index;  // -1: none
 };
+
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << ::testing::PrintToString(c.text);
+}
 
 class PatchByName : public SoundRegistry, public ::testing::WithParamInterface<NameCase> {};
 
@@ -222,6 +232,11 @@ struct SyllableCase {
     const char* syllable;
     int key;
 };
+
+void PrintTo(const SyllableCase& c, std::ostream* os)
+{
+    *os << ::testing::PrintToString(c.syllable) << " for " << c.instrument;
+}
 
 class KeyForSyllable : public SoundRegistry, public ::testing::WithParamInterface<SyllableCase> {};
 

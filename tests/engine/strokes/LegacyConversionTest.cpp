@@ -63,6 +63,10 @@ struct ConversionCase {
     const char* strokeName;
 };
 
+void PrintTo(const ConversionCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class TunedConversionTest : public ::testing::TestWithParam<ConversionCase> {};
 
 TEST_P(TunedConversionTest, PartSoundAndStrokeName) {

@@ -32,6 +32,10 @@ struct PathCase {
     const char* native;
 };
 
+void PrintTo(const PathCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.engine);
+}
+
 class ToNativePath : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(ToNativePath, MapsTheEngineFormIntoThisSystem) {

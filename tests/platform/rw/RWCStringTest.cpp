@@ -38,6 +38,12 @@ struct StripCase {
     const char* expected;
 };
 
+void PrintTo(const StripCase& k, std::ostream* os)
+{
+    *os << (k.where == RWCString::both ? "both" : k.where == RWCString::leading ? "leading" : "trailing") << " '"
+        << k.c << "' of " << ::testing::PrintToString(k.text);
+}
+
 class RWCStringStrip : public ::testing::TestWithParam<StripCase> {};
 
 TEST_P(RWCStringStrip, Strips)
@@ -98,6 +104,11 @@ struct TagCase {
     const char* smaller;
     const char* larger;
 };
+
+void PrintTo(const TagCase& c, std::ostream* os)
+{
+    *os << ::testing::PrintToString(c.smaller) << " before " << ::testing::PrintToString(c.larger);
+}
 
 class VersionTags : public ::testing::TestWithParam<TagCase> {};
 

@@ -15,6 +15,11 @@ struct TokenCase {
     std::vector<std::string> tokens;  // up to and including the first empty token
 };
 
+void PrintTo(const TokenCase& c, std::ostream* os)
+{
+    *os << ::testing::PrintToString(c.text) << " split at " << ::testing::PrintToString(c.delimiters);
+}
+
 class Tokenizer : public ::testing::TestWithParam<TokenCase> {};
 
 TEST_P(Tokenizer, Tokens)

@@ -63,6 +63,8 @@ struct DamagedCase {
     const char* diagnostic;  // part of the error text
 };
 
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+
 std::string nested(int depth)
 {
     std::string t;

@@ -23,6 +23,17 @@ namespace {
 
 enum class LineEnds { crlf, lf, wrapped, wrappedLf };
 
+void PrintTo(LineEnds form, std::ostream* os)
+{
+    switch (form) {
+    case LineEnds::crlf: *os << "CrLf"; return;
+    case LineEnds::lf: *os << "Lf"; return;
+    case LineEnds::wrapped: *os << "ExtraLineEnds"; return;
+    case LineEnds::wrappedLf: *os << "ExtraBareLineEnds"; return;
+    }
+    *os << "unknown";
+}
+
 std::string variant(const std::string& lfText, LineEnds form)
 {
     switch (form) {
@@ -118,15 +129,7 @@ TEST_P(StreamRead, StringValueForms)
 
 INSTANTIATE_TEST_SUITE_P(LineEndForms, StreamRead,
                          ::testing::Values(LineEnds::crlf, LineEnds::lf, LineEnds::wrapped, LineEnds::wrappedLf),
-                         [](const auto& testParam) {
-                             switch (testParam.param) {
-                             case LineEnds::crlf: return std::string("CrLf");
-                             case LineEnds::lf: return std::string("Lf");
-                             case LineEnds::wrapped: return std::string("ExtraLineEnds");
-                             case LineEnds::wrappedLf: return std::string("ExtraBareLineEnds");
-                             }
-                             return std::string("unknown");
-                         });
+                         [](const auto& testParam) { return ::testing::PrintToString(testParam.param); });
 
 TEST(StreamReadNumbers, DoublesAndFloatsReadBackExactly)
 {

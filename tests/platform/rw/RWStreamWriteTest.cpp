@@ -125,6 +125,8 @@ struct NumberCase {
     const char* text;
 };
 
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
+
 const NumberCase numberCases[] = {
     {"int", [](RWvostream& s) { s << -42; }, "-42\r\n"},
     {"unsignedMinusOne", [](RWvostream& s) { s << static_cast<std::uint32_t>(-1); }, "4294967295\r\n"},

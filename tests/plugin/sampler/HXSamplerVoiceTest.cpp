@@ -240,6 +240,11 @@ struct MonoOutCase
     float expected;
 };
 
+void PrintTo (const MonoOutCase& c, std::ostream* os)
+{
+    *os << "pan " << c.pan;
+}
+
 class MonoOutput : public SamplerTest, public ::testing::WithParamInterface<MonoOutCase>
 {
 };

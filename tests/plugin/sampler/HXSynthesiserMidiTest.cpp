@@ -297,6 +297,11 @@ struct VelocityCase
     int zone;   // index of the sound that must play
 };
 
+void PrintTo (const VelocityCase& c, std::ostream* os)
+{
+    *os << "velocity " << c.velocity;
+}
+
 class VelocityRanges : public SamplerTest, public ::testing::WithParamInterface<VelocityCase>
 {
 };
