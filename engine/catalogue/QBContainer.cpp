@@ -129,18 +129,24 @@ RWCString QBContainer::catalogueVersion() const {
 }
 
 void QBContainer::refuseCycles() const {
-    // Up the parents: every chain must end.
-    for (RWCollectable* member : subFolders_) {
+    // Up the parents, from every sub-folder and from the folder of every item (which may be a folder that
+    // no folder set holds): every chain must end.
+    std::unordered_set<const QBFolder*> chainsEnd;
+    auto walkUp = [&chainsEnd](const QBFolder* start) {
         std::unordered_set<const QBFolder*> seen;
-        const QBFolder* folder = static_cast<const QBSubFolder*>(member);
-        while (folder != nullptr) {
+        for (const QBFolder* folder = start; folder != nullptr && chainsEnd.count(folder) == 0;) {
             if (!seen.insert(folder).second)
                 throw RWReadError("the parents of folder " + std::string(folder->getName().data()) +
                                   " lead back to it");
             const auto* sub = dynamic_cast<const QBSubFolder*>(folder);
             folder = sub == nullptr ? nullptr : sub->getParent();
         }
-    }
+        chainsEnd.insert(seen.begin(), seen.end());
+    };
+    for (RWCollectable* member : subFolders_)
+        walkUp(static_cast<const QBSubFolder*>(member));
+    for (RWCollectable* member : items_)
+        walkUp(static_cast<const QBRhythmicItem*>(member)->getFolder());
 
     // Down the sub-folders: depth first, failing when a folder on the current way comes again.
     enum State { onTheWay = 1, done = 2 };

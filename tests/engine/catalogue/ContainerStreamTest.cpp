@@ -232,6 +232,19 @@ INSTANTIATE_TEST_SUITE_P(
                    instrumentWith(set({frame(116, str("A") + frame(116, str("B") + ref(9) + set({})) + set({}))}),
                                   set({ref(9), ref(11)}), set({}), nil(), list({})),
                    "lead back"},
+        // The two share a name, so the set compares their paths while it is read: the path of the first
+        // must end although its parents never do.
+        DamageCase{"a folder that is its own parent beside a folder of the same name",
+                   instrumentWith(set({frame(116, str("A") + ref(9) + set({})), frame(116, str("A") + ref(6) + set({}))}),
+                                  set({ref(9), ref(12)}), set({}), nil(), list({})),
+                   "lead back"},
+        // No folder set holds the item's folder.
+        DamageCase{"an item in a folder that is its own parent",
+                   instrumentWith(set({}), set({}),
+                                  set({frame(TestStroke::classID, frame(116, str("X") + ref(12) + set({})) + num(0) +
+                                                                      str("Dha") + str("") + str(""))}),
+                                  nil(), list({})),
+                   "lead back"},
         DamageCase{"a folder among its own sub-folders",
                    instrumentWith(set({frame(116, str("A") + ref(6) + set({ref(9)}))}), set({ref(9)}), set({}),
                                   nil(), list({})),
