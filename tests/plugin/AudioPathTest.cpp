@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace
@@ -347,4 +350,40 @@ TEST_F (AudioPath, StoppingThePreviewSilencesEveryVoice)
 
     controller->setPlayState (zyPlayHostMidi);
     EXPECT_EQ (firstNonZero (block (480)), -1);
+}
+
+// The audio thread reads the play state only once it holds the sampler's
+// lock, so a block that waits for the lock sees the state set meanwhile:
+// here a stopped preview (state 0), whose block plays the host's note.
+TEST_F (AudioPath, ABlockWaitingForTheSamplerLockSeesTheStateSetMeanwhile)
+{
+    setHost (120.0, 0.0);
+    controller->startPreview (120); // an empty sequence: the preview itself is silent
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+
+    std::atomic<bool> started { false };
+    std::thread audio;
+
+    {
+        const juce::ScopedLock sl (controller->getSynth().getLock());
+        audio = std::thread ([&]
+        {
+            started = true;
+            controller->processBlock (buffer, midi);
+        });
+
+        while (! started.load())
+            std::this_thread::yield();
+
+        // Gives the block the time to reach the lock; a correct audio path waits there whatever the delay.
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        controller->setPlayState (zyPlayHostMidi);
+    }
+
+    audio.join();
+    EXPECT_GT (buffer.getMagnitude (0, 0, 256), 0.0f);
 }

@@ -11,10 +11,12 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -66,7 +68,8 @@ struct Options
     std::vector<std::pair<int, float>> params;
     std::vector<TimedEvent> notes;
     std::map<int, std::string> layers;
-    double length = -1.0;
+    double length = 0.0;
+    bool lengthGiven = false;
 };
 
 double toNumber (const std::string& text, const std::string& what)
@@ -76,7 +79,8 @@ double toNumber (const std::string& text, const std::string& what)
         size_t used = 0;
         const double v = std::stod (text, &used);
 
-        if (used == text.size())
+        // "nan" and "inf" are numbers to stod, but no setting takes them.
+        if (used == text.size() && std::isfinite (v))
             return v;
     }
     catch (const std::exception&)
@@ -90,7 +94,7 @@ int toInteger (const std::string& text, const std::string& what)
 {
     const double v = toNumber (text, what);
 
-    if (v != (double) (int) v)
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max() || v != std::floor (v))
         throw UsageError ("bad " + what + ": \"" + text + "\"");
 
     return (int) v;
@@ -161,7 +165,11 @@ Options parseArguments (int argc, char** argv)
         else if (a == "--program")         o.program = value();
         else if (a == "--midi")            o.midiFile = value();
         else if (a == "--out")             o.outFile = value();
-        else if (a == "--length")          o.length = toNumber (value(), "length");
+        else if (a == "--length")
+        {
+            o.length = toNumber (value(), "length");
+            o.lengthGiven = true;
+        }
         else if (a == "--note")            addNote (o, value());
         else if (a == "--param" || a == "--layer")
         {
@@ -196,6 +204,9 @@ Options parseArguments (int argc, char** argv)
 
     if (o.transport.tempo < 0)
         throw UsageError ("the tempo cannot be negative");
+
+    if (o.lengthGiven && o.length < 0)
+        throw UsageError ("the length cannot be negative");
 
     if (! o.layers.empty() && ! o.program.empty())
         throw UsageError ("--program and --layer cannot be combined");
@@ -416,8 +427,12 @@ int run (const Options& options)
         const int block = o.transport.blockSize;
         double seconds = o.length;
 
-        if (seconds < 0)
+        if (! o.lengthGiven)
             seconds = (events.empty() ? 0.0 : events.back().seconds) + 2.0;
+
+        // The output is held in one buffer, whose length is an int.
+        if (seconds * rate > (double) std::numeric_limits<int>::max())
+            throw std::runtime_error ("the output would be too long: " + std::to_string (seconds) + " s");
 
         const auto total = (std::int64_t) std::llround (seconds * rate);
         const int numOut = std::max (2, first.effect().numOutputs);

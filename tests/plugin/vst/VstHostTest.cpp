@@ -355,6 +355,12 @@ TEST_F (VstHost, BadArgumentsAndFilesGiveAMessageAndFail)
     failsWith ({ "--rate" }, 2, "--rate needs a value");
     failsWith ({ "--rate", "fast" }, 2, "bad sample rate");
     failsWith ({ "--block", "0" }, 2, "block size");
+    failsWith ({ "--block", "1e20" }, 2, "bad block size");
+    failsWith ({ "--rate", "nan" }, 2, "bad sample rate");
+    failsWith ({ "--tempo", "inf" }, 2, "bad tempo");
+    failsWith ({ "--length", "-3", "--out", path ("x.wav") }, 2, "length cannot be negative");
+    failsWith ({ "--length", "nan", "--out", path ("x.wav") }, 2, "bad length");
+    failsWith ({ "--length", "1e12", "--out", path ("x.wav") }, 1, "too long");
     failsWith ({ "--note", "200" }, 2, "bad note");
     failsWith ({ "--param", "3" }, 2, "bad --param");
     failsWith ({ "--frobnicate" }, 2, "unknown option");
