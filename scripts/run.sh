@@ -11,14 +11,6 @@ BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$BUILD_DIR" -j "$JOBS" --target Zephyro_VST zyhost zephyro_demo
 
-BUILD=$(cd "$BUILD_DIR" && pwd)
-OUT="$BUILD/demo/ZephyroDemo.wav"
-
-# The demo's data root (its Bases folder); the demo's data folder lies beside the plug-in file.
-HALVEX_DEMODATA="$BUILD/demo-root" "$BUILD/tools/zyhost" "$BUILD/vst/Zephyro.so" \
-  --rate 48000 --tempo 120 \
-  --midi "$BUILD/demo/ZephyroDemo.mid" \
-  --layer 1=TABLA --layer "2=TANPURA MID" \
-  --out "$OUT"
-
-echo "The demo is in $OUT"
+OUT="$BUILD_DIR/demo/ZephyroDemo.wav"
+bash scripts/play-demo.sh "$BUILD_DIR" "$OUT"
+echo "The demo is in $(cd "$(dirname "$OUT")" && pwd)/$(basename "$OUT")"
