@@ -10,17 +10,45 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <unordered_set>
 
 #include "paths/NativePath.h"
 #include "persist/QBEngineClasses.h"
 #include "playback/QBMIDIPatch.h"
 #include "rw/RWCollectableInt.h"
 #include "rw/RWObjectIO.h"
+#include "rw/RWOrdered.h"
+#include "rw/RWReadError.h"
+#include "rw/RWReadTable.h"
 #include "rw/RWpistream.h"
 #include "rw/RWpostream.h"
 #include "settings/QBPreferences.h"
 
 namespace {
+
+// The list of user patches as "Instruments.dat" holds it. Its members are checked while the file is
+// still being read: a member of another class fails the read, which then frees only what nobody
+// else has taken (an object of the file may have handed itself to another manager while it was read).
+class QBUserPatchList : public RWOrdered {
+public:
+    void restoreGuts(RWvistream& stream) override {
+        RWOrdered::restoreGuts(stream);
+        try {
+            std::unordered_set<const RWCollectable*> seen;
+            for (RWCollectable* entry : *this) {
+                if (rwCheckedCast<QBMIDIPatch>(entry) == nullptr)
+                    throw RWReadError("an empty entry in the list of user patches");
+                if (!seen.insert(entry).second)
+                    throw RWReadError("a user patch entered twice");
+            }
+            for (RWCollectable* entry : *this)
+                rwAdopt(entry);
+        } catch (...) {
+            clear();
+            throw;
+        }
+    }
+};
 
 constexpr const char* userPatchesFile = "Instruments.dat";
 // The tag this registry writes, and the newest it reads.
@@ -315,18 +343,11 @@ void QBPlaybackMgr::loadUserPatches()
         const auto* tag = dynamic_cast<const RWCollectableString*>(tagObject.get());
         if (tag == nullptr || tag->compareTo(userPatchesTag) > 0)
             return;
-        std::unique_ptr<RWCollectable> listObject(rwReadObject(stream));
-        if (dynamic_cast<RWOrdered*>(listObject.get()) == nullptr)
-            return;
-        list.reset(static_cast<RWOrdered*>(listObject.release()));
+        auto patches = std::make_unique<QBUserPatchList>();
+        rwReadIntoSameClass(stream, *patches);
+        list = std::move(patches);
     } catch (const std::exception&) {
         return;
-    }
-    for (RWCollectable* entry : *list) {
-        if (dynamic_cast<QBMIDIPatch*>(entry) == nullptr) {
-            list->clearAndDestroy();
-            return;
-        }
     }
     for (RWCollectable* entry : *list)
         userPatches_.insert(entry);

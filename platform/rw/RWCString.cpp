@@ -223,9 +223,11 @@ void RWCString::restoreFrom(RWvistream& stream)
     stream >> length;
     std::string text;
     stream.getString(text);
-    if (text.size() != length)
+    if (text.size() != length) {
+        stream.markFailed();
         throw RWReadError("a string of " + std::to_string(text.size()) + " characters under a length line of " +
                           std::to_string(length));
+    }
     text_.swap(text);
 }
 

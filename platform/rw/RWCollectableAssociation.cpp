@@ -50,7 +50,13 @@ bool RWCollectableAssociation::isEqual(const RWCollectable* other) const
 void RWCollectableAssociation::restoreGuts(RWvistream& stream)
 {
     RWCollectable::restoreGuts(stream);
-    key_ = rwReadObject(stream);
+    // Hashing and comparing a pair go to its key; a key that is itself a pair could
+    // lead back to this one (a reference in the stream), and the pair would recurse
+    // without end as soon as a dictionary or set looked at it.
+    RWCollectable* key = rwReadObject(stream);
+    if (dynamic_cast<RWCollectableAssociation*>(key) != nullptr)
+        throw RWReadError("a dictionary pair whose key is another pair");
+    key_ = key;
     value_ = rwReadObject(stream);
 }
 

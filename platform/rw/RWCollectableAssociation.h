@@ -1,6 +1,7 @@
 #pragma once
 // A key/value pair of a dictionary (class ID 32776). Owns neither. Equality, ordering
-// and hash are the key's. Stored as the key's frame, then the value's frame.
+// and hash are the key's. Stored as the key's frame, then the value's frame; a stored
+// pair whose key is another pair fails the read.
 
 #include "rw/RWCollectable.h"
 

@@ -102,11 +102,6 @@ std::vector<RWCollectable*> RWHashDictionary::members() const
     return std::vector<RWCollectable*>(store_.begin(), store_.end());
 }
 
-void RWHashDictionary::restoreGuts(RWvistream& stream)
-{
-    RWCollection::restoreGuts(stream);
-}
-
 void RWHashDictionary::restoreMember(RWCollectable* member)
 {
     auto* pair = rwCheckedCast<RWCollectableAssociation>(member);

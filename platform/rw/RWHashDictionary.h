@@ -41,11 +41,10 @@ public:
     RWCollectable* newSpecies() const override;
     RWCollectable* copy() const override;
     RWClassID isA() const override;
-    // Members are association frames; each must be an RWCollectableAssociation.
-    void restoreGuts(RWvistream& stream) override;
 
 protected:
     std::vector<RWCollectable*> members() const override;
+    // Members are association frames; each must be an RWCollectableAssociation.
     void restoreMember(RWCollectable* member) override;
 
 private:

@@ -30,7 +30,7 @@ struct DepthGuard {
     RWReadTable& table;
 };
 
-RWCollectable* readFrame(RWvistream& stream, RWCollectable* target, RWReadTable& table)
+RWCollectable* readFrame(RWvistream& stream, RWCollectable* target, bool sameClass, RWReadTable& table)
 {
     DepthGuard depth(table);
     char c = 0;
@@ -51,6 +51,9 @@ RWCollectable* readFrame(RWvistream& stream, RWCollectable* target, RWReadTable&
         stream >> open;
         if (open != '{')
             throw RWReadError("class ID " + std::to_string(id) + " is not followed by '{'");
+        if (target != nullptr && sameClass && id != target->isA())
+            throw RWReadError("class ID " + std::to_string(id) + " where " + std::to_string(target->isA()) +
+                              " was expected");
         RWCollectable* obj = target;
         if (obj == nullptr) {
             obj = rwCreateFromFactory(id);
@@ -79,14 +82,14 @@ RWCollectable* readFrame(RWvistream& stream, RWCollectable* target, RWReadTable&
     throw RWReadError(std::string("'") + shown + "' where an object was expected");
 }
 
-RWCollectable* read(RWvistream& stream, RWCollectable* target)
+RWCollectable* read(RWvistream& stream, RWCollectable* target, bool sameClass = false)
 {
     if (stream.fail())
         return nullptr;
     RWReadTable::Scope scope;
     if (!scope.outermost()) {
         try {
-            return readFrame(stream, target, *scope.table());
+            return readFrame(stream, target, sameClass, *scope.table());
         } catch (...) {
             // A reader that catches this cannot read on from a misaligned position.
             stream.markFailed();
@@ -94,7 +97,7 @@ RWCollectable* read(RWvistream& stream, RWCollectable* target)
         }
     }
     try {
-        RWCollectable* obj = readFrame(stream, target, *scope.table());
+        RWCollectable* obj = readFrame(stream, target, sameClass, *scope.table());
         if (stream.fail())
             throw RWReadError("the stream failed while reading an object");
         return obj;
@@ -161,6 +164,11 @@ RWvistream& operator>>(RWvistream& stream, RWCollectable*& obj)
 void rwReadInto(RWvistream& stream, RWCollectable& target)
 {
     read(stream, &target);
+}
+
+void rwReadIntoSameClass(RWvistream& stream, RWCollectable& target)
+{
+    read(stream, &target, true);
 }
 
 RWvistream& operator>>(RWvistream& stream, RWCollectable& target)

@@ -28,6 +28,8 @@ RWCollectable* rwReadObject(RWvistream& stream);
 RWvistream& operator>>(RWvistream& stream, RWCollectable*& obj);
 // Reads into an existing object (a member in place). A reference must name the target.
 void rwReadInto(RWvistream& stream, RWCollectable& target);
+// As rwReadInto, where the stored object must also be of the target's class ID.
+void rwReadIntoSameClass(RWvistream& stream, RWCollectable& target);
 RWvistream& operator>>(RWvistream& stream, RWCollectable& target);
 
 // Raises RWReadError for an object of the wrong class at a typed slot.

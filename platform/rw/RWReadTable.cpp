@@ -23,6 +23,9 @@ void RWReadTable::adopt(const RWCollectable* obj)
 {
     if (obj == nullptr)
         return;
+    if (obj == root_)
+        throw RWReadError("an object of class ID " + std::to_string(obj->isA()) +
+                          " is claimed by two owners: it is the object being read");
     auto range = index_.equal_range(obj);
     for (auto it = range.first; it != range.second; ++it)
         if (!entries_[it->second].created)
@@ -31,11 +34,6 @@ void RWReadTable::adopt(const RWCollectable* obj)
     if (!adopted_.insert(obj).second)
         throw RWReadError("an object of class ID " + std::to_string(obj->isA()) +
                           " is claimed by two owners");
-}
-
-bool RWReadTable::isAdopted(const RWCollectable* obj) const
-{
-    return adopted_.count(obj) != 0;
 }
 
 RWCollectable* RWReadTable::at(long long n) const
@@ -58,6 +56,9 @@ void RWReadTable::append(RWCollectable* obj, bool created)
         entries_.pop_back();
         throw;
     }
+    // Entry 1 is the object of the outermost frame; when the read made it, its caller owns it.
+    if (entries_.size() == 2 && created)
+        root_ = obj;
 }
 
 void RWReadTable::forget(const RWCollectable* obj) noexcept
@@ -65,6 +66,8 @@ void RWReadTable::forget(const RWCollectable* obj) noexcept
     auto range = index_.equal_range(obj);
     if (range.first == range.second)
         return;
+    if (obj == root_)
+        root_ = nullptr;
     for (auto it = range.first; it != range.second; ++it)
         entries_[it->second].alive = false;
     index_.erase(range.first, range.second);

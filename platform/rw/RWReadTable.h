@@ -4,8 +4,9 @@
 //
 // Ownership: a reader that takes ownership of an object it has read (stores it in a
 // slot it deletes later, or hands it to a container that owns its members) calls
-// rwAdopt(object) right after reading it. A second adoption of the same object, or the
-// adoption of an object that was read in place into a member, fails the read: one owner
+// rwAdopt(object) right after reading it. A second adoption of the same object, the
+// adoption of an object that was read in place into a member, or the adoption of the
+// object the top-level read creates (its caller owns it) fails the read: one owner
 // per object. When a top-level read fails, every object that read created and nobody
 // adopted (and that is still alive) is deleted once; adopted objects are left to their
 // owners' destructors.
@@ -22,10 +23,9 @@ public:
     // The table of the top-level read active on this thread, or null.
     static RWReadTable* current();
 
-    // Marks the object as owned. Raises RWReadError when it is already owned, or
-    // when it was read in place into a member. Null is ignored.
+    // Marks the object as owned. Raises RWReadError when it is already owned, when it
+    // was read in place into a member, or when it is the top-level object. Null is ignored.
     void adopt(const RWCollectable* obj);
-    bool isAdopted(const RWCollectable* obj) const;
 
     std::size_t entries() const { return entries_.size(); }
     // Entry n; raises RWReadError when n is outside the table or the object is gone.
@@ -67,6 +67,8 @@ private:
         bool alive;
     };
     std::vector<Entry> entries_;
+    // The object the top-level read creates: it goes to the read's caller.
+    const RWCollectable* root_ = nullptr;
     std::unordered_multimap<const RWCollectable*, std::size_t> index_;
     std::unordered_set<const RWCollectable*> adopted_;
 };

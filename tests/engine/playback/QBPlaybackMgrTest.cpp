@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/strokes/LegacyStrokeText.h"
 #include "persist/QBEngineClasses.h"
 #include "platform/rw/StreamText.h"
 #include "playback/QBMIDIPatch.h"
@@ -365,6 +366,19 @@ std::vector<KeptFileCase> keptFiles()
         rwWriteObject(stream, &holder);
         holder.clear();
     }
+    // One patch entered twice: two owners for one object.
+    std::ostringstream twice(std::ios::binary);
+    {
+        RWpostream stream(twice);
+        const RWCollectableString tag("HV313");
+        QBMIDIPatch patch = userPatch("Aaa", 200);
+        rwWriteObject(stream, &tag);
+        holder.insert(&patch);
+        holder.insert(&patch);
+        rwWriteObject(stream, &holder);
+        holder.clear();
+    }
+    const std::string tagText = ":32779\n\\[5\n\"HV313\"\\]";
     return {
         {"NewerTag", userFileText("HV399", {userPatch("Aaa", 200)})},
         {"MuchNewerTag", userFileText("HV4", {})},
@@ -374,6 +388,12 @@ std::vector<KeptFileCase> keptFiles()
         {"Empty", ""},
         {"NotAnObjectStream", "hello world\r\n"},
         {"ListHoldsNotAPatch", mixed.str()},
+        // A legacy stroke hands itself to the strokes manager while it is read: rejecting the
+        // list must not free it under the manager.
+        {"ListHoldsALegacyStroke",
+         crlf(tagText + ":32808\n\\[1\n" + legacytext::left(legacytext::sound("UserFileStroke", 5), 0, 0) + "\\]")},
+        {"ListHoldsAnEmptyEntry", crlf(tagText + ":32808\n\\[1\n@0\n\\]")},
+        {"ListHoldsOnePatchTwice", twice.str()},
         {"TagIsNotAText", crlf(":40\n\\[1\n1\n\\]:32808\n\\[0\n\\]")},
         {"ListIsNotAList", crlf(":32779\n\\[5\n\"HV313\"\\]:32779\n\\[0\n\"\"\\]")},
         {"NilList", crlf(":32779\n\\[5\n\"HV313\"\\]@0\n")},

@@ -2,10 +2,13 @@
 // Test support: hand-typed texts of legacy strokes and their old sound records, and reading them. Read
 // legacy strokes belong to the process-wide strokes manager, so tests give their sounds names of their own.
 
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "engine/instruments/EngineStreamSupport.h"
+#include "rw/RWOrdered.h"
+#include "rw/RWObjectIO.h"
 #include "rw/RWpistream.h"
 
 namespace legacytext {
@@ -36,15 +39,17 @@ inline std::string tuned(const std::string& soundFrame, int emphasis, int pitchO
     return frame(161, soundFrame + integer(emphasis) + integer(pitchOffset) + noteFrame);
 }
 
-// Reads a legacy stroke; the strokes manager owns it.
+// Reads a legacy stroke inside a list, as files hold them; the strokes manager owns it.
 template <class T>
 T* readLegacy(const std::string& text) {
     QBRegisterEngineClasses();
-    std::istringstream in(text, std::ios::binary);
+    std::istringstream in(":32808\n\\[1\n" + text + "\\]", std::ios::binary);
     RWpistream stream(in);
-    RWCollectable* obj = rwReadObject(stream);
-    T* typed = dynamic_cast<T*>(obj);
+    std::unique_ptr<RWOrdered> list(rwReadAs<RWOrdered>(stream));
+    T* typed = list != nullptr && list->entries() == 1 ? dynamic_cast<T*>(list->at(0)) : nullptr;
     EXPECT_NE(typed, nullptr);
+    if (list != nullptr)
+        list->clear();  // the stroke is the manager's
     return typed;
 }
 

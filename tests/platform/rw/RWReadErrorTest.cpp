@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/rw/StreamText.h"
+#include "rw/RWCString.h"
 #include "rw/RWCollectableInt.h"
 #include "rw/RWCollectableString.h"
 #include "rw/RWHashDictionary.h"
@@ -99,6 +100,15 @@ const DamagedCase damagedCases[] = {
      ":32808\n\\[2\n:4200\n\\[:32779\n\\[1\n\"a\"\\]:32778\n\\[1\n\\]\\]:4200\n\\[:32779\n\\[1\n\"b\"\\]@4\n\\]\\]",
      "claimed by two owners"},
     {"OwningAMemberReadInPlace", ":4200\n\\[:32779\n\\[1\n\"a\"\\]@2\n\\]", "read in place"},
+    // The object being read belongs to the read's caller; its own member cannot own it too.
+    {"OwningTheObjectBeingRead", ":4200\n\\[:32779\n\\[1\n\"a\"\\]@1\n\\]", "claimed by two owners"},
+    {"OwningTheListBeingRead", ":32808\n\\[1\n:4200\n\\[:32779\n\\[1\n\"a\"\\]@1\n\\]\\]",
+     "claimed by two owners"},
+    // A pair whose key leads back to itself would make hashing it recurse without end.
+    {"PairThatIsItsOwnKeyInADictionary", ":32802\n\\[1\n:32776\n\\[@2\n@0\n\\]\\]", "key is another pair"},
+    {"PairThatIsItsOwnKeyInASet", ":32811\n\\[1\n:32776\n\\[@2\n@0\n\\]\\]", "key is another pair"},
+    {"PairsThatAreEachOthersKeys", ":32811\n\\[1\n:32776\n\\[:32776\n\\[@2\n@0\n\\]@0\n\\]\\]",
+     "key is another pair"},
     {"NestedTooDeeply", nested(100000), "nested more than"},
 };
 
@@ -147,6 +157,19 @@ TEST(DamagedInputTyped, WrongClassAtATypedSlot)
         EXPECT_NE(std::string(e.what()).find("class ID 32779 where RWOrdered was expected"), std::string::npos)
             << e.what();
     }
+}
+
+// The value form outside any object frame: the stream is left failed, not misaligned.
+TEST(DamagedInputValue, AStringOfTheWrongLengthFailsTheStream)
+{
+    std::istringstream in("2\r\n\"abc\"7\r\n", std::ios::binary);
+    RWpistream stream(in);
+    RWCString s("kept");
+    EXPECT_THROW(stream >> s, RWReadError);
+    EXPECT_EQ(s, "kept");
+    EXPECT_TRUE(stream.fail());
+    int next = 0;
+    EXPECT_THROW(stream >> next, RWReadError);
 }
 
 TEST(DamagedInputTyped, NullIsAcceptedAtATypedSlot)
@@ -231,6 +254,25 @@ TEST(OwnershipMarks, OutsideAReadAdoptionDoesNothing)
     RWCollectableInt i(1);
     EXPECT_NO_THROW(rwAdopt(&i));
     EXPECT_NO_THROW(rwAdopt(&i));
+}
+
+TEST(ReadIntoSameClass, TheStoredClassMustBeTheTargets)
+{
+    rwRegisterKitClasses();
+    {
+        std::istringstream in(streamtext::crlf(":32808\n\\[0\n\\]"), std::ios::binary);
+        RWpistream stream(in);
+        RWOrdered list;
+        EXPECT_NO_THROW(rwReadIntoSameClass(stream, list));
+    }
+    {
+        // A text read into a list: its length line would pass for a count of 0.
+        std::istringstream in(streamtext::crlf(":32779\n\\[0\n\"\"\\]"), std::ios::binary);
+        RWpistream stream(in);
+        RWOrdered list;
+        EXPECT_THROW(rwReadIntoSameClass(stream, list), RWReadError);
+        EXPECT_TRUE(stream.fail());
+    }
 }
 
 }  // namespace
