@@ -217,6 +217,30 @@ TEST_F (SamplerTest, SustainPedalBelow64IsUpAndOnlyItsChannelIsHeld)
     EXPECT_FALSE (synth->getVoice (8)->isKeyDown());
 }
 
+TEST_F (SamplerTest, LiftingTheSustainPedalLeavesKeysStillDownSounding)
+{
+    addZone ("dc", { dc (longFrames, 0.5f) }, 0, 127, 60);
+    renderBlocks (*synth, 300, { { 0, on (60) }, { 0, on (62) }, { 10, cc (64, 127) },
+                                 { 100, off (60) }, { 200, cc (64, 0) } });
+
+    EXPECT_EQ (synth->getVoice (9)->getEnvelopeState(), HXSamplerVoice::releaseState);
+    EXPECT_EQ (synth->getVoice (8)->getCurrentlyPlayingNote(), 62);
+    EXPECT_EQ (synth->getVoice (8)->getEnvelopeState(), HXSamplerVoice::sustainState);
+    EXPECT_TRUE (synth->getVoice (8)->isKeyDown());
+}
+
+TEST_F (SamplerTest, SostenutoHoldsOnlyTheNotesOfItsChannel)
+{
+    addZone ("dc", { dc (longFrames, 0.5f) }, 0, 127, 60);
+    renderBlocks (*synth, 200, { { 0, on (60) }, { 0, on (61, 127, 2) }, { 10, cc (66, 127) },
+                                 { 100, off (60) }, { 100, off (61, 2) } });
+
+    EXPECT_TRUE (synth->getVoice (9)->isSostenuto());
+    EXPECT_EQ (synth->getVoice (9)->getEnvelopeState(), HXSamplerVoice::sustainState);
+    EXPECT_FALSE (synth->getVoice (8)->isSostenuto());
+    EXPECT_EQ (synth->getVoice (8)->getEnvelopeState(), HXSamplerVoice::releaseState);
+}
+
 TEST_F (SamplerTest, SostenutoHoldsTheNotesSoundingWhenPressed)
 {
     addZone ("dc", { dc (longFrames, 0.5f) }, 0, 127, 60);
