@@ -1,4 +1,5 @@
 #include "ZYController.h"
+#include "ZYPositionInfo.h"
 
 #include "ZYDataFiles.h"
 #include "ZYInstrumentTable.h"
@@ -61,18 +62,7 @@ juce::CriticalSection& ZYController::getEngineLock()
 
 juce::AudioPlayHead::CurrentPositionInfo ZYController::zeroPosition() noexcept
 {
-    juce::AudioPlayHead::CurrentPositionInfo info;
-    info.bpm = 0.0;
-    info.timeSigNumerator = 0;
-    info.timeSigDenominator = 0;
-    info.timeInSamples = 0;
-    info.timeInSeconds = 0.0;
-    info.editOriginTime = 0.0;
-    info.ppqPosition = 0.0;
-    info.ppqPositionOfLastBarStart = 0.0;
-    info.ppqLoopStart = info.ppqLoopEnd = 0.0;
-    info.isPlaying = info.isRecording = info.isLooping = false;
-    return info;
+    return zyZeroPosition();
 }
 
 ZYController::ZYController (ZYPlugin* ownerIn) : owner (ownerIn)

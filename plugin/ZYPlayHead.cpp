@@ -1,4 +1,5 @@
 #include "ZYPlayHead.h"
+#include "ZYPositionInfo.h"
 
 ZYPlayHead::ZYPlayHead()
 {
@@ -23,15 +24,9 @@ double ZYPlayHead::getPpqPosition() const
 
 bool ZYPlayHead::getCurrentPosition (CurrentPositionInfo& info) const
 {
-    info = CurrentPositionInfo();
-    info.bpm = 0.0;
+    info = zyZeroPosition();
     info.timeSigNumerator = 4;
     info.timeSigDenominator = 4;
-    info.timeInSamples = 0;
-    info.timeInSeconds = 0.0;
-    info.editOriginTime = 0.0;
-    info.ppqLoopStart = info.ppqLoopEnd = 0.0;
-    info.isPlaying = info.isRecording = info.isLooping = false;
 
     info.bpm = tempo.load();
     info.ppqPosition = getPpqPosition();

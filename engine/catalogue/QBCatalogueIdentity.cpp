@@ -1,6 +1,8 @@
 #include "catalogue/QBCatalogueIdentity.h"
 
 #include <cstdint>
+#include <charconv>
+#include <system_error>
 #include <cstdio>
 #include <mutex>
 #include <unordered_map>
@@ -27,28 +29,14 @@ std::uintptr_t addressOf(const RWCollectable* object) {
     return reinterpret_cast<std::uintptr_t>(object);
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The number the hexadecimal text spells, or false for an empty, overlong or non-hexadecimal text.
 bool parseHex(const RWCString& text, std::uintptr_t& value) {
     if (text.isNull() || text.length() > 2 * sizeof(std::uintptr_t))
         return false;
-    value = 0;
-    for (std::size_t i = 0; i < text.length(); ++i) {
-        const int digit = hexDigit(text[i]);
-        if (digit < 0)
-            return false;
-        value = (value << 4) | static_cast<std::uintptr_t>(digit);
-    }
-    return true;
+    const char* first = text.data();
+    const char* last = first + text.length();
+    const auto [end, error] = std::from_chars(first, last, value, 16);
+    return error == std::errc() && end == last;
 }
 
 }  // namespace
