@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OldFileCase{"offset 40 melodic", "HV305", false, 0, 40, 0, 0},
                       OldFileCase{"current emphasis 9", "HV306", true, 9, 40, 9, 40},
                       OldFileCase{"current offset melodic", "HV312", false, -9, 40, -9, 40}),
-    [](const auto& info) { return "row" + std::to_string(info.index); });
+    [](const auto& p) { return testName(p.param.label); });
 
 TEST(StrokeRelink, NameAndSoundMoveIntoTheTargetCatalogue) {
     auto from = windInstrument();
