@@ -7,6 +7,7 @@
 #include "catalogue/QBFont.h"
 #include "catalogue/QBRootFolder.h"
 #include "catalogue/QBSubFolder.h"
+#include "components/QBComponentsFile.h"
 #include "fraction/GTFraction.h"
 #include "instruments/QBInstrumentAlias.h"
 #include "instruments/QBInstrumentKinds.h"
@@ -50,7 +51,7 @@ const QBClassRow engineClasses[] = {
     {317, &QBCreateInstance<QBInstrumentAlias>, "QBInstrumentAlias"},           // 16
     {302, &QBCreateInstance<QBAudioInstrument>, "QBAudioInstrument"},           // 17  (wins 302)
     {302, &QBCreateInstance<QBGMInstrument>, "QBGMInstrument"},                 // 18  (302 taken: no effect)
-    // {318, &QBCreateInstance<QBComponentsFile>, "QBComponentsFile"},          // 19
+    {318, &QBCreateInstance<QBComponentsFile>, "QBComponentsFile"},             // 19
     {305, &QBCreateInstance<QBStringsInstrument>, "QBStringsInstrument"},       // 20
     {306, &QBCreateInstance<QBWindInstrument>, "QBWindInstrument"},             // 21
     {316, &QBCreateInstance<QBDroneInstrument>, "QBDroneInstrument"},           // 22
