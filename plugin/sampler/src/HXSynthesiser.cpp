@@ -28,23 +28,23 @@ void HXSynthesiser::setParameter (int index, float value)
 {
     switch (index)
     {
-        case 0:  volume.store (value, std::memory_order_relaxed); break;
-        case 1:  pan.store (value, std::memory_order_relaxed); break;
-        case 2:
+        case HXParameter::volume: volume.store (value, std::memory_order_relaxed); break;
+        case HXParameter::pan: pan.store (value, std::memory_order_relaxed); break;
+        case HXParameter::pitchBendRange:
         {
             const float tenths = value * 10.0f;   // single precision, as stored
             setBendRange (std::floor (tenths));
             break;
         }
-        case 3:  attack.store (value, std::memory_order_relaxed); break;
-        case 4:  decay.store (value, std::memory_order_relaxed); break;
-        case 5:  sustain.store (value, std::memory_order_relaxed); break;
-        case 6:  break;   // "Fade": no effect on the sound
-        case 7:  release.store (value, std::memory_order_relaxed); break;
-        case 8:  pitchMainSemi.store (value, std::memory_order_relaxed); break;
-        case 9:  pitchMainCent.store (value, std::memory_order_relaxed); break;
-        case 10: pitchAltSemi.store (value, std::memory_order_relaxed); break;
-        case 11: pitchAltCent.store (value, std::memory_order_relaxed); break;
+        case HXParameter::attack: attack.store (value, std::memory_order_relaxed); break;
+        case HXParameter::decay: decay.store (value, std::memory_order_relaxed); break;
+        case HXParameter::sustain: sustain.store (value, std::memory_order_relaxed); break;
+        case HXParameter::fade: break;   // "Fade": no effect on the sound
+        case HXParameter::release: release.store (value, std::memory_order_relaxed); break;
+        case HXParameter::pitchMainSemi: pitchMainSemi.store (value, std::memory_order_relaxed); break;
+        case HXParameter::pitchMainCent: pitchMainCent.store (value, std::memory_order_relaxed); break;
+        case HXParameter::pitchAltSemi: pitchAltSemi.store (value, std::memory_order_relaxed); break;
+        case HXParameter::pitchAltCent: pitchAltCent.store (value, std::memory_order_relaxed); break;
         default: break;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sampler/HXParameterIndex.h"
 #include "sampler/HXSamplerSound.h"
 #include "sampler/HXSamplerVoice.h"
 #include "sampler/ZYSampleZone.h"
@@ -28,9 +29,9 @@ public:
     ~HXSynthesiser();
 
     // ---- parameters (any thread, no lock) --------------------------------
-    //  0 volume, 1 pan, 2 bend range (floor(value x 10) semitones on every
-    //  channel, below 1 means 8), 3 attack, 4 decay, 5 sustain, 6 nothing,
-    //  7 release, 8 main semi, 9 main cent, 10 alt semi, 11 alt cent.
+    // index is an HXParameter::Index; other numbers do nothing. The bend
+    // range becomes floor(value x 10) semitones on every channel (below 1
+    // means 8); the fade has no effect on the sound.
     void setParameter (int index, float value);
     // Every channel's bend range := semitones; a value below 1 becomes 8.
     void setBendRange (float semitones);
