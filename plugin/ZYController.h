@@ -79,8 +79,9 @@ public:
 
     // Where the component file of a bank is handed to the engine: called
     // under the engine lock with the file's path (engine form) for each bank
-    // file that exists. Until the components manager is linked in, nothing
-    // loads the files.
+    // file that exists. The controller points it at the components manager
+    // (QBComponentsMgr::loadComponentsFile); an error it raises is logged and
+    // the bank is skipped.
     std::function<void (const RWCString& path)> componentsFileLoader;
 
     // ---- play states and the audio path --------------------------------

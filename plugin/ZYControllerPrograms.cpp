@@ -2,6 +2,7 @@
 
 #include "ZYDataFiles.h"
 #include "ZYProgramZones.h"
+#include "log/ZYLog.h"
 #include "settings/QBPreferences.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -113,8 +114,19 @@ void ZYController::loadBank (const juce::String& stem)
     // The engine's path of the file, with the name as it is on disk.
     const auto path = bases + "\\" + file.getFileName();
 
-    if (componentsFileLoader)
+    if (! componentsFileLoader)
+        return;
+
+    // An engine error stops here: it never reaches the host, and the program
+    // stays loaded without this bank's instruments.
+    try
+    {
         componentsFileLoader (RWCString (path.toRawUTF8()));
+    }
+    catch (const std::exception& error)
+    {
+        zyLog ("controller", ("bank " + path + " not loaded: " + error.what()).toStdString());
+    }
 }
 
 void ZYController::showWaitCursor (bool show)
