@@ -8,6 +8,7 @@
 #include "catalogue/QBRootFolder.h"
 #include "catalogue/QBSubFolder.h"
 #include "components/QBComponentsFile.h"
+#include "compositions/QBComposition.h"
 #include "fraction/GTFraction.h"
 #include "instruments/QBInstrumentAlias.h"
 #include "instruments/QBInstrumentKinds.h"
@@ -42,7 +43,7 @@ namespace {
 const QBClassRow engineClasses[] = {
     {40, &QBCreateInstance<GTFraction>, "GTFraction"},  //  1
     {301, &QBCreateInstance<QBInstrument>, "QBInstrument"},                     //  2
-    // {313, &QBCreateInstance<QBComposition>, "QBComposition"},                //  3
+    {313, &QBCreateInstance<QBComposition>, "QBComposition"},                   //  3
     {312, &QBCreateInstance<QBAnyStroke>, "QBAnyStroke"},                       //  4
     // {111, &QBCreateInstance<QBSequencedItem>, "QBSequencedItem"},            //  5
     {159, &QBCreateInstance<QBMultiStroke>, "QBMultiStroke"},                   //  6

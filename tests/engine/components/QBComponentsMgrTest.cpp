@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <string>
 
+#include "compositions/QBComposition.h"
 #include "compositions/QBCompositionsMgr.h"
 #include "engine/components/ComponentsTestSupport.h"
 #include "instruments/QBInstrumentAlias.h"
+#include "rhythm/QBRhythmicSequence.h"
 #include "rw/RWCollectableString.h"
 
 namespace {
@@ -285,6 +287,33 @@ TEST_F(ComponentsCache, UnloadsCleanlyAfterLoadingAndMerging) {
             a.reset();
             b.reset();
             std::exit(loaded ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ComponentsCache, UnloadsCleanlyWithAPreviewOfALoadedItem) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::unique_ptr<QBInstrument> written = makeInstrument("Duff", 40, {"Dum"});
+            QBFactory* catalogue = written->getCurrentCatalogue();
+            cattest::place(*catalogue, catalogue->firstRootFolder(), new cattest::TestCycle("Keherwa", 0, 6));
+            writeInstrument("Duff.hvb", written.get());
+            written.reset();
+            QBInstrument* duff = manager().loadComponentsFile(enginePath("Duff.hvb"));
+            if (duff == nullptr)
+                std::exit(3);
+            QBRhythmicSequence* item = nullptr;
+            for (RWCollectable* member : duff->getCurrentCatalogue()->getContainer().getItems())
+                if (auto* sequence = dynamic_cast<QBRhythmicSequence*>(member))
+                    item = sequence;
+            if (item == nullptr)
+                std::exit(4);
+            // Held as the compositions manager holds its preview: built after the components manager, so
+            // gone before it.
+            static const std::unique_ptr<QBComposition> preview =
+                std::make_unique<QBComposition>("Duff", item, GTFraction(120, 1), GTFraction(8, 1));
+            std::exit(preview->getTrack(0)->getInstrument() == duff ? 0 : 5);
         },
         ::testing::ExitedWithCode(0), "");
 }
