@@ -4,6 +4,7 @@
 #include "ZYDataFiles.h"
 #include "ZYInstrumentTable.h"
 #include "ZYProgramList.h"
+#include "components/QBComponentsMgr.h"
 #include "paths/NativePath.h"
 #include "settings/QBPreferences.h"
 
@@ -67,6 +68,7 @@ juce::AudioPlayHead::CurrentPositionInfo ZYController::zeroPosition() noexcept
 
 ZYController::ZYController (ZYPlugin* ownerIn) : owner (ownerIn)
 {
+    componentsFileLoader = [] (const RWCString& path) { QBComponentsMgr::instance().loadComponentsFile (path); };
     previewPosition.store (zeroPosition());
     hostPosition.store (zeroPosition());
     synth.clear();

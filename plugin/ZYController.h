@@ -79,8 +79,9 @@ public:
 
     // Where the component file of a bank is handed to the engine: called
     // under the engine lock with the file's path (engine form) for each bank
-    // file that exists. Until the components manager is linked in, nothing
-    // loads the files.
+    // file that exists. The controller points it at the components manager
+    // (QBComponentsMgr::loadComponentsFile); an error it raises stops at the
+    // engine boundary (ZYEngineBoundary.h) and the bank is skipped.
     std::function<void (const RWCString& path)> componentsFileLoader;
 
     // ---- play states and the audio path --------------------------------
@@ -106,7 +107,7 @@ public:
 
     // The audio path: nothing while loading or silent; the host's MIDI in
     // play state 0; the sequence on the play head's clock in play state 2.
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& hostMidi);
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& hostMidi) noexcept;
 
     // The host's position, copied at every block (bpm 0 when the host gives no tempo).
     void setHostPosition (const juce::AudioPlayHead::CurrentPositionInfo& position) noexcept { hostPosition.store (position); }
@@ -139,9 +140,8 @@ public:
 
 private:
     void readProgramList();
-    void loadProgramZones (const ZYProgram& program);
     juce::File dataFolderFile() const;
-    void renderPreview (juce::AudioBuffer<float>& buffer, int numSamples);
+    void renderPreview (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
     void showWaitCursor (bool show);
     void refreshEditor();
 

@@ -50,7 +50,7 @@ void ZYController::startPreview (int itemTempo)
     if (owner != nullptr)
     {
         JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-        owner->setParameterNotifyingHost (2, 0.8f);
+        owner->setParameterNotifyingHost (ZYPluginParameters::pitchBendRange, 0.8f);
         JUCE_END_IGNORE_WARNINGS_GCC_LIKE
     }
 
@@ -79,7 +79,7 @@ void ZYController::startPreview (int itemTempo)
     setPlayState (zyPlayPreview);
 }
 
-void ZYController::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& hostMidi)
+void ZYController::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& hostMidi) noexcept
 {
     const juce::ScopedLock sl (synth.getLock());
 
@@ -94,7 +94,7 @@ void ZYController::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuf
         renderPreview (buffer, buffer.getNumSamples());
 }
 
-void ZYController::renderPreview (juce::AudioBuffer<float>& buffer, int numSamples)
+void ZYController::renderPreview (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
 {
     const double rate = sampleRate.load();
 

@@ -7,6 +7,8 @@
 #include "catalogue/QBFont.h"
 #include "catalogue/QBRootFolder.h"
 #include "catalogue/QBSubFolder.h"
+#include "components/QBComponentsFile.h"
+#include "compositions/QBComposition.h"
 #include "fraction/GTFraction.h"
 #include "instruments/QBInstrumentAlias.h"
 #include "instruments/QBInstrumentKinds.h"
@@ -41,7 +43,7 @@ namespace {
 const QBClassRow engineClasses[] = {
     {40, &QBCreateInstance<GTFraction>, "GTFraction"},  //  1
     {301, &QBCreateInstance<QBInstrument>, "QBInstrument"},                     //  2
-    // {313, &QBCreateInstance<QBComposition>, "QBComposition"},                //  3
+    {313, &QBCreateInstance<QBComposition>, "QBComposition"},                   //  3
     {312, &QBCreateInstance<QBAnyStroke>, "QBAnyStroke"},                       //  4
     // {111, &QBCreateInstance<QBSequencedItem>, "QBSequencedItem"},            //  5
     {159, &QBCreateInstance<QBMultiStroke>, "QBMultiStroke"},                   //  6
@@ -57,7 +59,7 @@ const QBClassRow engineClasses[] = {
     {317, &QBCreateInstance<QBInstrumentAlias>, "QBInstrumentAlias"},           // 16
     {302, &QBCreateInstance<QBAudioInstrument>, "QBAudioInstrument"},           // 17  (wins 302)
     {302, &QBCreateInstance<QBGMInstrument>, "QBGMInstrument"},                 // 18  (302 taken: no effect)
-    // {318, &QBCreateInstance<QBComponentsFile>, "QBComponentsFile"},          // 19
+    {318, &QBCreateInstance<QBComponentsFile>, "QBComponentsFile"},             // 19
     {305, &QBCreateInstance<QBStringsInstrument>, "QBStringsInstrument"},       // 20
     {306, &QBCreateInstance<QBWindInstrument>, "QBWindInstrument"},             // 21
     {316, &QBCreateInstance<QBDroneInstrument>, "QBDroneInstrument"},           // 22
