@@ -30,7 +30,7 @@ public:
     T* find(const RWCollectable* probe) const
     {
         auto it = locate(probe);
-        return it == buckets_.end() ? nullptr : *it->second;
+        return it == buckets_.end() ? nullptr : *it->second.pos;
     }
 
     // The number of stored elements whose key the probe equals.
@@ -41,7 +41,7 @@ public:
         std::size_t n = 0;
         auto range = buckets_.equal_range(probe->hash());
         for (auto it = range.first; it != range.second; ++it)
-            if (probe->isEqual(keyOf_(*it->second)))
+            if (probe->isEqual(keyOf_(*it->second.pos)))
                 ++n;
         return n;
     }
@@ -51,7 +51,7 @@ public:
         order_.push_back(element);
         auto pos = std::prev(order_.end());
         try {
-            buckets_.emplace(keyOf_(element)->hash(), pos);
+            buckets_.emplace(keyOf_(element)->hash(), Slot{pos, added_++});
         } catch (...) {
             order_.pop_back();
             throw;
@@ -64,8 +64,8 @@ public:
         auto it = locate(probe);
         if (it == buckets_.end())
             return nullptr;
-        T* element = *it->second;
-        order_.erase(it->second);
+        T* element = *it->second.pos;
+        order_.erase(it->second.pos);
         buckets_.erase(it);
         return element;
     }
@@ -77,7 +77,12 @@ public:
     }
 
 private:
-    using Buckets = std::unordered_multimap<unsigned, typename List::iterator>;
+    // Where an element is in the order, and when it was added (to tell the first of equal elements).
+    struct Slot {
+        typename List::iterator pos;
+        unsigned long long added;
+    };
+    using Buckets = std::unordered_multimap<unsigned, Slot>;
 
     typename Buckets::const_iterator locate(const RWCollectable* probe) const
     {
@@ -87,26 +92,16 @@ private:
         auto best = buckets_.end();
         auto range = buckets_.equal_range(probe->hash());
         for (auto it = range.first; it != range.second; ++it) {
-            if (!probe->isEqual(keyOf_(*it->second)))
+            if (!probe->isEqual(keyOf_(*it->second.pos)))
                 continue;
-            if (best == buckets_.end() || before(it->second, best->second))
+            if (best == buckets_.end() || it->second.added < best->second.added)
                 best = it;
         }
         return best;
     }
 
-    bool before(typename List::iterator a, typename List::iterator b) const
-    {
-        for (auto it = order_.begin(); it != order_.end(); ++it) {
-            if (it == a)
-                return true;
-            if (it == b)
-                return false;
-        }
-        return false;
-    }
-
     KeyOf keyOf_;
     List order_;
     Buckets buckets_;
+    unsigned long long added_ = 0;
 };

@@ -12,9 +12,11 @@
 // owners' destructors.
 
 #include <cstddef>
-#include <unordered_map>
+#include <cstdint>
 #include <unordered_set>
 #include <vector>
+
+#include "rw/RWPointerIndex.h"
 
 class RWCollectable;
 
@@ -63,14 +65,24 @@ private:
 
     struct Entry {
         RWCollectable* obj;
+        // The entry of the same object before this one, or RWPointerIndex::none.
+        std::uint32_t earlier;
         bool created;
         bool alive;
+        bool adopted;
     };
+    // The latest entry of obj, or RWPointerIndex::none. Indexes the table first if it is not yet.
+    std::uint32_t latestEntry(const RWCollectable* obj);
+
     std::vector<Entry> entries_;
     // The object the top-level read creates: it goes to the read's caller.
     const RWCollectable* root_ = nullptr;
-    std::unordered_multimap<const RWCollectable*, std::size_t> index_;
-    std::unordered_set<const RWCollectable*> adopted_;
+    // The latest entry of every object in the table (earlier ones are linked from it). Built on the
+    // first look-up by address: a read that never needs one never pays for it.
+    RWPointerIndex index_;
+    bool indexed_ = false;
+    // Objects adopted that have no entry.
+    std::unordered_set<const RWCollectable*> adoptedElsewhere_;
 };
 
 // rwAdopt on the current thread's read; does nothing outside a read.
