@@ -101,7 +101,7 @@ private:
 
     void reserveOneMore()
     {
-        if (2 * (used_ + 1) <= slots_.size())
+        if (4 * (used_ + 1) <= 3 * slots_.size())
             return;
         std::vector<Slot> old(slots_.empty() ? 64 : slots_.size() * 2);
         old.swap(slots_);
@@ -116,6 +116,6 @@ private:
         }
     }
 
-    std::vector<Slot> slots_;  // a power of two in size, at most half full
+    std::vector<Slot> slots_;  // a power of two in size, at most three quarters full
     std::size_t used_ = 0;
 };

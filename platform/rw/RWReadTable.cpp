@@ -57,15 +57,39 @@ RWCollectable* RWReadTable::at(long long n) const
 
 std::uint32_t RWReadTable::latestEntry(const RWCollectable* obj)
 {
-    auto keyOf = [this](std::uint32_t n) -> const void* { return entries_[n].obj; };
     if (!indexed_) {
-        // Until now every entry was made by the read: one entry per object alive.
-        for (std::size_t n = 1; n < entries_.size(); ++n)
-            if (entries_[n].alive)
-                index_.assign(entries_[n].obj, static_cast<std::uint32_t>(n), keyOf);
-        indexed_ = true;
+        // Most look-ups ask for an object the read has just made, whose entry is the only one of that
+        // object: a few entries back before indexing the whole table.
+        const std::size_t stop = entries_.size() > recentEntries ? entries_.size() - recentEntries : 1;
+        for (std::size_t n = entries_.size(); n-- > stop;) {
+            const Entry& e = entries_[n];
+            if (e.obj != obj)
+                continue;
+            if (e.created)
+                return e.alive ? static_cast<std::uint32_t>(n) : RWPointerIndex::none;
+            break;  // a member read in place may have earlier entries
+        }
+        buildIndex();
     }
-    return index_.find(obj, keyOf);
+    return index_.find(obj, [this](std::uint32_t n) -> const void* { return entries_[n].obj; });
+}
+
+void RWReadTable::buildIndex()
+{
+    auto keyOf = [this](std::uint32_t n) -> const void* { return entries_[n].obj; };
+    // Links the entries of each object alive, as append does once the table is indexed. Starts afresh,
+    // should an earlier attempt have run out of memory.
+    index_ = RWPointerIndex();
+    for (std::size_t n = 1; n < entries_.size(); ++n) {
+        Entry& e = entries_[n];
+        if (!e.alive)
+            continue;
+        e.earlier = index_.find(e.obj, keyOf);
+        if (e.earlier != RWPointerIndex::none && entries_[e.earlier].adopted)
+            e.adopted = true;
+        index_.assign(e.obj, static_cast<std::uint32_t>(n), keyOf);
+    }
+    indexed_ = true;
 }
 
 void RWReadTable::append(RWCollectable* obj, bool created)
@@ -73,11 +97,14 @@ void RWReadTable::append(RWCollectable* obj, bool created)
     if (entries_.size() >= RWPointerIndex::none)
         throw RWReadError("too many objects in one read");
     const auto n = static_cast<std::uint32_t>(entries_.size());
-    // An object this read made is new to the table; a target read in place may be there already.
-    const std::uint32_t earlier = created ? RWPointerIndex::none : latestEntry(obj);
-    const bool adopted = earlier != RWPointerIndex::none && entries_[earlier].adopted;
-    entries_.push_back(Entry{obj, earlier, created, true, adopted});
-    if (indexed_) {
+    if (!indexed_) {
+        // The entries of one object are linked when the table is indexed.
+        entries_.push_back(Entry{obj, RWPointerIndex::none, created, true, false});
+    } else {
+        // An object this read made is new to the table; a target read in place may be there already.
+        const std::uint32_t earlier = created ? RWPointerIndex::none : latestEntry(obj);
+        const bool adopted = earlier != RWPointerIndex::none && entries_[earlier].adopted;
+        entries_.push_back(Entry{obj, earlier, created, true, adopted});
         try {
             if (earlier == RWPointerIndex::none)
                 index_.insertNew(obj, n);
@@ -101,10 +128,15 @@ void RWReadTable::forget(const RWCollectable* obj) noexcept
     try {
         latest = latestEntry(obj);
     } catch (...) {
-        // No memory for the index: look the object up the slow way.
-        for (std::size_t n = entries_.size(); n-- > 1 && latest == RWPointerIndex::none;)
-            if (entries_[n].obj == obj && entries_[n].alive)
-                latest = static_cast<std::uint32_t>(n);
+        // No memory for the index: every entry of the object, the slow way.
+        for (std::size_t n = 1; n < entries_.size(); ++n) {
+            if (entries_[n].obj == obj && entries_[n].alive) {
+                entries_[n].alive = false;
+                if (obj == root_)
+                    root_ = nullptr;
+            }
+        }
+        return;
     }
     if (latest == RWPointerIndex::none)
         return;

@@ -71,14 +71,18 @@ private:
         bool alive;
         bool adopted;
     };
-    // The latest entry of obj, or RWPointerIndex::none. Indexes the table first if it is not yet.
+    // The latest entry of obj, or RWPointerIndex::none. Indexes the table first unless obj is among the
+    // last few objects the read made.
     std::uint32_t latestEntry(const RWCollectable* obj);
+    void buildIndex();
+    static constexpr std::size_t recentEntries = 16;
 
     std::vector<Entry> entries_;
     // The object the top-level read creates: it goes to the read's caller.
     const RWCollectable* root_ = nullptr;
     // The latest entry of every object in the table (earlier ones are linked from it). Built on the
-    // first look-up by address: a read that never needs one never pays for it.
+    // first look-up that the last few entries do not answer: a read that never needs one never pays
+    // for it.
     RWPointerIndex index_;
     bool indexed_ = false;
     // Objects adopted that have no entry.
