@@ -3,9 +3,12 @@
 //   a list of 400,000 strings read, against an istream peek/get loop over its text;
 //   a dictionary of 200,000 string -> int pairs read, against the same loop over its text;
 //   the list of strings written, against an ostream put loop writing the same text.
+// The writes go to a stream that keeps only its last 64 KiB, so that both measure the writing rather than
+// the growth of a string holding 20 MB.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -80,6 +83,43 @@ const std::string& dictionaryText()
     return dictionary.text;
 }
 
+// An output stream buffer that copies the bytes into a 64 KiB area, reused, and counts them.
+class Sink : public std::streambuf {
+public:
+    Sink() { setp(area_, area_ + sizeof area_); }
+    std::size_t count() const { return counted_ + static_cast<std::size_t>(pptr() - pbase()); }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        counted_ += static_cast<std::size_t>(pptr() - pbase());
+        setp(area_, area_ + sizeof area_);
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        for (std::streamsize done = 0; done < n;) {
+            if (pptr() == epptr())
+                overflow(traits_type::eof());
+            const std::streamsize room = epptr() - pptr();
+            const std::streamsize piece = n - done < room ? n - done : room;
+            std::memcpy(pptr(), s + done, static_cast<std::size_t>(piece));
+            pbump(static_cast<int>(piece));
+            done += piece;
+        }
+        return n;
+    }
+
+private:
+    char area_[64 * 1024];
+    std::size_t counted_ = 0;
+};
+
 // The reference: every byte through istream::peek and istream::get.
 void peekGetLoop(benchmark::State& state, const std::string& text)
 {
@@ -136,11 +176,12 @@ void BM_WriteStrings(benchmark::State& state)
 {
     const StringList& strings = stringList();
     for (auto _ : state) {
-        std::ostringstream out(std::ios::binary);
+        Sink sink;
+        std::ostream out(&sink);
         RWpostream stream(out);
         stream << &strings.list;
         stream.flush();
-        if (out.tellp() != static_cast<std::streamoff>(strings.text.size())) {
+        if (sink.count() != strings.text.size()) {
             state.SkipWithError("the writer wrote another text");
             return;
         }
@@ -154,10 +195,11 @@ void BM_WriteStringsReference(benchmark::State& state)
 {
     const std::string& text = stringList().text;
     for (auto _ : state) {
-        std::ostringstream out(std::ios::binary);
+        Sink sink;
+        std::ostream out(&sink);
         for (char c : text)
             out.put(c);
-        benchmark::DoNotOptimize(out.tellp());
+        benchmark::DoNotOptimize(sink.count());
     }
     state.SetBytesProcessed(static_cast<long long>(state.iterations()) * static_cast<long long>(text.size()));
 }
