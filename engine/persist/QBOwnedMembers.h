@@ -46,7 +46,7 @@ inline void releaseFrom(RWSet& set, std::size_t from) {
 
 // Whether `c`, just read in place by a read that failed, still exists. `outer` is the read that was active
 // before (null when that read was the outermost one: the collection then belongs to its caller).
-inline bool stillExists(const RWCollectable& c, const RWReadTable* outer) {
+inline bool stillExists(const RWCollectable& c, RWReadTable* outer) {
     return outer == nullptr || outer->holds(&c);
 }
 
@@ -55,7 +55,7 @@ inline bool stillExists(const RWCollectable& c, const RWReadTable* outer) {
 // Reads `owned` in place and adopts every member as a T. C is RWOrdered or RWSet.
 template <class T, class C>
 void QBReadOwnedMembers(RWvistream& stream, C& owned) {
-    const RWReadTable* outer = RWReadTable::current();
+    RWReadTable* outer = RWReadTable::current();
     try {
         rwReadInto(stream, owned);
     } catch (...) {
@@ -82,7 +82,7 @@ void QBReadOwnedMembers(RWvistream& stream, C& owned) {
 // owner in the file takes is kept in persist/QBUnownedObjects.h.
 template <class T, class C>
 void QBReadListedMembers(RWvistream& stream, C& listed) {
-    const RWReadTable* outer = RWReadTable::current();
+    RWReadTable* outer = RWReadTable::current();
     try {
         rwReadInto(stream, listed);
     } catch (...) {

@@ -27,7 +27,8 @@ int QBRhythmicItem::compareTo(const RWCollectable* other) const {
 }
 
 unsigned QBRhythmicItem::hash() const {
-    return getName().hash();
+    // The full name, as equality: items of one name in many folders spread over the buckets.
+    return getFullName().hash();
 }
 
 bool QBRhythmicItem::isEqual(const RWCollectable* other) const {

@@ -2,8 +2,9 @@
 // The base of everything a catalogue holds (cycles, patterns, melodic and joined strokes): a named,
 // persistent object that lives in one folder of one catalogue.
 //
-// Item sets hash an item by its name and decide order and equality on its full name (folder path + name),
-// so that a QBItemKey probe built from a full name finds the item.
+// Item sets hash an item and decide order and equality on its full name (folder path + name), so that a
+// QBItemKey probe built from a full name finds the item. An item in a hashed set must leave it before its
+// full name changes (renamed, moved to another folder, or a folder above it renamed or moved).
 
 #include <cstdint>
 
@@ -24,7 +25,7 @@ public:
     QBRhythmicItem& operator=(const QBRhythmicItem&) = delete;
     ~QBRhythmicItem() override;
 
-    // The item key: hash of getName, order and equality of getFullName. Another item or key only.
+    // The item key: hash, order and equality of getFullName. Another item or key only.
     int compareTo(const RWCollectable* other) const override;
     unsigned hash() const override;
     bool isEqual(const RWCollectable* other) const override;
@@ -54,7 +55,7 @@ public:
     QBFactory* getFactory() const;
     QBFolder* getFolder() const { return folder_; }
     void setFolder(QBFolder* folder) { folder_ = folder; }
-    // Renames the item. An item in a hashed set must leave it before it is renamed.
+    // Renames the item. An item in a hashed set must leave it before it is renamed or moved.
     void setName(const RWCString& name);
     std::int32_t getNumber() const { return number_; }
     RWCollectableString getDescription() const { return description_; }

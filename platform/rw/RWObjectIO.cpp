@@ -136,8 +136,40 @@ RWCollectable* read(RWvistream& stream, RWCollectable* target, bool sameClass = 
 
 }  // namespace
 
+namespace {
+
+// Brackets one object frame on the stream. A write that ends by an exception closes the frame in the
+// destructor, where a failure of the stream itself is left to the stream's state.
+class FrameGuard {
+public:
+    explicit FrameGuard(RWvostream& stream) : stream_(stream) { stream_.beginObject(); }
+    ~FrameGuard()
+    {
+        if (!open_)
+            return;
+        try {
+            stream_.endObject();
+        } catch (...) {
+        }
+    }
+    FrameGuard(const FrameGuard&) = delete;
+    FrameGuard& operator=(const FrameGuard&) = delete;
+    void close()
+    {
+        open_ = false;
+        stream_.endObject();
+    }
+
+private:
+    RWvostream& stream_;
+    bool open_ = true;
+};
+
+}  // namespace
+
 void rwWriteObject(RWvostream& stream, const RWCollectable* obj)
 {
+    FrameGuard frame(stream);
     RWStoreTable::Scope scope;
     RWStoreTable& table = *RWStoreTable::current();
     if (obj == nullptr)
@@ -146,6 +178,7 @@ void rwWriteObject(RWvostream& stream, const RWCollectable* obj)
     if (n >= 0) {
         stream << '@';
         stream << static_cast<int>(n);
+        frame.close();
         return;
     }
     table.add(obj);
@@ -154,6 +187,7 @@ void rwWriteObject(RWvostream& stream, const RWCollectable* obj)
     stream << '{';
     obj->saveGuts(stream);
     stream << '}';
+    frame.close();
 }
 
 RWvostream& operator<<(RWvostream& stream, const RWCollectable* obj)
