@@ -15,6 +15,7 @@
 #include "notes/QBSwar.h"
 #include "playback/QBMIDIPatch.h"
 #include "raag/QBRaagProperties.h"
+#include "rhythm/QBBar.h"
 #include "rw/RWCollectable.h"
 #include "rw/RWKitClasses.h"
 #include "sounds/QBEffect.h"
@@ -65,8 +66,8 @@ const QBClassRow engineClasses[] = {
     {116, &QBCreateInstance<QBSubFolder>, "QBSubFolder"},                       // 31
     // {107, &QBCreateInstance<QBRhythmicPattern>, "QBRhythmicPattern"},        // 32
     {110, &QBCreateInstance<QBRootFolder>, "QBRootFolder"},                     // 33
-    // {117, &QBCreateInstance<QBTali>, "QBTali"},                              // 34
-    // {103, &QBCreateInstance<QBKhali>, "QBKhali"},                            // 35
+    {117, &QBCreateInstance<QBTali>, "QBTali"},                                 // 34
+    {103, &QBCreateInstance<QBKhali>, "QBKhali"},                               // 35
     {302, &QBCreateInstance<QBHVInstrument>, "QBHVInstrument"},                 // 36  (302 taken: no effect)
     {104, &QBCreateInstance<QBLeftStroke>, "QBLeftStroke"},                     // 37
     {109, &QBCreateInstance<QBRightStroke>, "QBRightStroke"},                   // 38
