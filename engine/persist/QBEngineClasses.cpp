@@ -12,6 +12,10 @@
 #include "instruments/QBInstrumentKinds.h"
 #include "instruments/QBInstrumentPart.h"
 #include "instruments/QBInstrumentSound.h"
+#include "loops/QBLoopRange.h"
+#include "loops/QBLoopSequence.h"
+#include "loops/QBSequencedPoint.h"
+#include "ornaments/QBSpecificSequence.h"
 #include "notes/QBSwar.h"
 #include "playback/QBMIDIPatch.h"
 #include "raag/QBRaagProperties.h"
@@ -20,9 +24,12 @@
 #include "rw/RWKitClasses.h"
 #include "sounds/QBEffect.h"
 #include "sounds/QBSound.h"
+#include "strokes/QBAnyStroke.h"
 #include "strokes/QBHandStrokes.h"
+#include "strokes/QBMultiStroke.h"
 #include "strokes/QBTunedStroke.h"
 #include "strokes/QBUnaudibleStroke.h"
+#include "tracks/QBTrack.h"
 
 namespace {
 
@@ -36,9 +43,9 @@ const QBClassRow engineClasses[] = {
     {40, &QBCreateInstance<GTFraction>, "GTFraction"},  //  1
     {301, &QBCreateInstance<QBInstrument>, "QBInstrument"},                     //  2
     // {313, &QBCreateInstance<QBComposition>, "QBComposition"},                //  3
-    // {312, &QBCreateInstance<QBAnyStroke>, "QBAnyStroke"},                    //  4
+    {312, &QBCreateInstance<QBAnyStroke>, "QBAnyStroke"},                       //  4
     // {111, &QBCreateInstance<QBSequencedItem>, "QBSequencedItem"},            //  5
-    // {159, &QBCreateInstance<QBMultiStroke>, "QBMultiStroke"},                //  6
+    {159, &QBCreateInstance<QBMultiStroke>, "QBMultiStroke"},                   //  6
     {164, &QBCreateInstance<QBRaagProperties>, "QBRaagProperties"},             //  7
     // {315, &QBCreateInstance<QBInstrumentTrack>, "QBInstrumentTrack"},        //  8
     // {105, &QBCreateInstance<QBRhythmicCycle>, "QBRhythmicCycle"},            //  9
@@ -47,7 +54,7 @@ const QBClassRow engineClasses[] = {
     {304, &QBCreateInstance<QBMelodicInstrument>, "QBMelodicInstrument"},       // 12
     // {158, &QBCreateInstance<QBMelodicStroke>, "QBMelodicStroke"},            // 13
     // {102, &QBCreateInstance<QBJoinedStroke>, "QBJoinedStroke"},              // 14
-    // {321, &QBCreateInstance<QBLoopRange>, "QBLoopRange"},                    // 15
+    {321, &QBCreateInstance<QBLoopRange>, "QBLoopRange"},                       // 15
     {317, &QBCreateInstance<QBInstrumentAlias>, "QBInstrumentAlias"},           // 16
     {302, &QBCreateInstance<QBAudioInstrument>, "QBAudioInstrument"},           // 17  (wins 302)
     {302, &QBCreateInstance<QBGMInstrument>, "QBGMInstrument"},                 // 18  (302 taken: no effect)
@@ -56,11 +63,11 @@ const QBClassRow engineClasses[] = {
     {306, &QBCreateInstance<QBWindInstrument>, "QBWindInstrument"},             // 21
     {316, &QBCreateInstance<QBDroneInstrument>, "QBDroneInstrument"},           // 22
     {311, &QBCreateInstance<QBInstrumentSound>, "QBInstrumentSound"},           // 23
-    // {157, &QBCreateInstance<QBSpecificSequence>, "QBSpecificSequence"},      // 24
+    {157, &QBCreateInstance<QBSpecificSequence>, "QBSpecificSequence"},         // 24
     {200, &QBCreateInstance<QBMIDIPatch>, "QBMIDIPatch"},                       // 25
-    // {314, &QBCreateInstance<QBTrack>, "QBTrack"},                            // 26
-    // {156, &QBCreateInstance<QBLoopSequence>, "QBLoopSequence"},              // 27
-    // {320, &QBCreateInstance<QBSequencedPoint>, "QBSequencedPoint"},          // 28
+    {314, &QBCreateInstance<QBTrack>, "QBTrack"},                               // 26
+    {156, &QBCreateInstance<QBLoopSequence>, "QBLoopSequence"},                 // 27
+    {320, &QBCreateInstance<QBSequencedPoint>, "QBSequencedPoint"},             // 28
     {160, &QBCreateInstance<QBSwar>, "QBSwar"},                                 // 29
     {150, &QBCreateInstance<QBContainer>, "QBContainer"},                       // 30
     {116, &QBCreateInstance<QBSubFolder>, "QBSubFolder"},                       // 31

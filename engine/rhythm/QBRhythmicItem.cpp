@@ -82,3 +82,7 @@ QBFactory* QBRhythmicItem::getFactory() const {
 void QBRhythmicItem::setName(const RWCString& name) {
     static_cast<RWCString&>(name_) = name;
 }
+
+QBMultiStroke* QBRhythmicItem::getElementStrokes(int) {
+    return nullptr;
+}

@@ -13,6 +13,7 @@
 class QBFactory;
 class QBFolder;
 class QBInstrument;
+class QBMultiStroke;
 
 class QBRhythmicItem : public RWCollectable {
 public:
@@ -45,6 +46,9 @@ public:
     virtual bool initAfterLoad();
     // Re-points what the item plays to another instrument.
     virtual void setInstrument(QBInstrument* instrument);
+    // The strokes the item plays for its element `index` (an item without elements ignores the index);
+    // none here.
+    virtual QBMultiStroke* getElementStrokes(int index);
 
     // The catalogue of the item's folder, or null.
     QBFactory* getFactory() const;
