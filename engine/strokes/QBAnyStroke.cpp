@@ -211,32 +211,38 @@ std::int32_t QBAnyStroke::velocityFor(std::int32_t emphasis) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, 0, 127));
 }
 
+std::int32_t QBAnyStroke::channelFor(const QBInstrumentTrack& track, bool meend, bool& altFound) const {
+    const QBInstrument* instrument = sound_ == nullptr ? nullptr : sound_->getInstrument();
+    const QBInstrumentPart* part = sound_ == nullptr ? nullptr : sound_->getPart();
+    std::int32_t c = track.getChannel();
+    altFound = false;
+    const bool fixedKeys = instrument != nullptr && instrument->hasFixedKeys();
+    const bool degreeKeyed = instrument != nullptr && instrument->isDegreeKeyed();
+    if (!(fixedKeys || track.isKeyFromSwar() || degreeKeyed || track.getAltChannel() == track.getChannel()) &&
+        instrument != nullptr) {
+        for (const RWCollectable* member : instrument->getParts()) {
+            if (isAltPart(static_cast<const QBInstrumentPart*>(member))) {
+                altFound = true;
+                c = (meend && !isAltPart(part)) ? track.getChannel() : track.getAltChannel();
+                break;
+            }
+        }
+    }
+    if (!altFound && isAltPart(part) && track.getAltChannel() != c)
+        c = track.getAltChannel();
+    return c;
+}
+
 void QBAnyStroke::play(QBInstrumentTrack* track, const GTFraction& length, const GTFraction& p, const GTFraction&,
                        const GTFraction& d, bool meend, int, int) const {
     // A stroke whose sound was lost (relinkSound found none) has nothing to play.
     if (track == nullptr || sound_ == nullptr)
         return;
-    const QBInstrument* instrument = sound_->getInstrument();
-    const QBInstrumentPart* part = sound_->getPart();
     const std::int32_t t = strokeTick(length, p, d);
     const std::int32_t v = velocityFor(emphasis_);
 
-    std::int32_t c = track->getChannel();
     bool altFound = false;
-    const bool fixedKeys = instrument != nullptr && instrument->hasFixedKeys();
-    const bool degreeKeyed = instrument != nullptr && instrument->isDegreeKeyed();
-    if (!(fixedKeys || track->isKeyFromSwar() || degreeKeyed || track->getAltChannel() == track->getChannel()) &&
-        instrument != nullptr) {
-        for (const RWCollectable* member : instrument->getParts()) {
-            if (isAltPart(static_cast<const QBInstrumentPart*>(member))) {
-                altFound = true;
-                c = (meend && !isAltPart(part)) ? track->getChannel() : track->getAltChannel();
-                break;
-            }
-        }
-    }
-    if (!altFound && isAltPart(part) && track->getAltChannel() != c)
-        c = track->getAltChannel();
+    std::int32_t c = channelFor(*track, meend, altFound);
 
     QBMIDIPatch* patch = track->getPatch();
     std::int32_t note = 0;

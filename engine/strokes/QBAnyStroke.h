@@ -61,6 +61,11 @@ public:
     void play(QBInstrumentTrack* track, const GTFraction& length, const GTFraction& p, const GTFraction& speed,
               const GTFraction& d, bool meend, int elementIndex, int trackIndex) const;
 
+    // The track channel the stroke's note takes (before a track keyed from the notes takes its main
+    // channel): the alternate channel for a part flagged for it, or, on a melodic instrument that has such
+    // a part, for every part unless `meend` keeps a main part on the main channel. altFound tells whether
+    // the instrument's parts were walked and a flagged one found. Needs a sound.
+    std::int32_t channelFor(const QBInstrumentTrack& track, bool meend, bool& altFound) const;
     // The tick of a stroke: 4 x trunc((tick offset + 480 x length x (p + d)) / 4).
     static std::int32_t strokeTick(const GTFraction& length, const GTFraction& p, const GTFraction& d);
     // The velocity of an emphasis: base velocity + 4 x emphasis, clamped to 0..127.
