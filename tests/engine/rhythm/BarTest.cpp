@@ -5,18 +5,17 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/instruments/EngineStreamSupport.h"
+#include "engine/rhythm/RhythmTestSupport.h"
 #include "rhythm/QBBar.h"
 #include "rw/RWSet.h"
 
 namespace {
 
+using rhythmtest::RowName;
 using streamtest::frame;
 using streamtest::num;
 
-GTFraction f(int n, unsigned d) {
-    return GTFraction(n, d);
-}
+using rhythmtest::f;
 
 TEST(Bar, PositionsEqualOnceReduced) {
     QBTali three(f(3, 1));
@@ -48,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, BarOrder,
                                            OrderRow{"HalfBeatApart", f(5, 2), f(3, 1), -1},
                                            OrderRow{"Negative", f(-1, 2), f(0, 1), -1},
                                            OrderRow{"Equal", f(13, 1), f(26, 2), 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 struct HashRow {
     const char* name;
@@ -65,7 +64,7 @@ TEST_P(BarHash, IsTheIntegerPart) {
 INSTANTIATE_TEST_SUITE_P(Rows, BarHash,
                          ::testing::Values(HashRow{"FiveHalves", f(5, 2), 2u}, HashRow{"Whole", f(9, 1), 9u},
                                            HashRow{"BelowOne", f(3, 4), 0u}, HashRow{"Zero", f(0, 1), 0u}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(Bar, KindsAnswerTheirNames) {
     QBTali tali;
