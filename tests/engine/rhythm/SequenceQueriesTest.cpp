@@ -387,3 +387,41 @@ TEST(PlayWindow, OwnOrTheLinkedSequences) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sequence copied into another catalogue takes the items its elements play along, to the same folder
+// path there, and its symbols are interned there.
+TEST(SequenceRelink, CopyIntoAnotherCatalogueBringsItsItems) {
+    cattest::Library source(true);
+    cattest::Library target(true);
+    auto* leaf = cattest::place(source.catalogue, source.root, new QBMelodicStroke);
+    leaf->setName("Sa");
+    auto* pattern = cattest::place(source.catalogue, source.root, new QBRhythmicPattern);
+    pattern->setName("Theka");
+    pattern->appendElement(new QBSequencedItem(leaf, 0, f(1), pattern));
+    pattern->getElement(0)->setJoinAmount(2);
+    RWCollectableString* symbol = source.catalogue.getSymbols().intern(1, RWCollectableString("Teentaal"));
+    pattern->setSymbol(1, symbol);
+
+    QBRhythmicItem* placed = source.catalogue.moveOrCopyItem(pattern, target.root, "Theka");
+    auto* copy = dynamic_cast<QBRhythmicPattern*>(placed);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, pattern);
+    EXPECT_EQ(copy->getFactory(), &target.catalogue);
+    QBRhythmicItem* played = copy->getElement(0)->getItem();
+    ASSERT_NE(played, nullptr);
+    EXPECT_NE(played, leaf);
+    EXPECT_EQ(played->getFactory(), &target.catalogue);
+    EXPECT_EQ(played->getFullName(), "Sa");
+    EXPECT_EQ(target.catalogue.findItem("Sa"), played);
+    EXPECT_EQ(played->getUsers().entries(), 1u);
+    EXPECT_EQ(copy->getElement(0)->getIndex(), 0u);
+    ASSERT_NE(copy->getElementOverride(0), nullptr);
+    EXPECT_TRUE(copy->getElementOverride(0)->hasMeend());
+    ASSERT_NE(copy->getSymbol(1), nullptr);
+    EXPECT_NE(copy->getSymbol(1), symbol);
+    EXPECT_EQ(copy->getSymbol(1), target.catalogue.getSymbols().intern(1, RWCollectableString("Teentaal")));
+}
+
+}  // namespace
