@@ -12,6 +12,7 @@
 #include "instruments/QBInstrumentSound.h"
 #include "notes/QBSwar.h"
 #include "notes/QBSwarManager.h"
+#include "persist/QBUnownedObjects.h"
 #include "playback/QBMIDIPatch.h"
 #include "playback/QBPlaybackMgr.h"
 #include "rhythm/QBRhythmicItem.h"
@@ -139,6 +140,8 @@ void QBAnyStroke::restoreGuts(RWvistream& stream) {
                                    : sound_->getInstrument()->getCurrentCatalogue();
         if (catalogue != nullptr)
             catalogue->getSymbols().add(strokeNameKind, name);
+        else
+            QBUnownedObjects::keepIfUnclaimed(name);  // no symbols to take it: kept until unload
         setStrokeName(*name);
     }
     swar_ = swar == nullptr ? nullptr : QBSwarManager::instance().canonicalSwar(swar);

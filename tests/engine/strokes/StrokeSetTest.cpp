@@ -6,6 +6,7 @@
 #include "engine/catalogue/CatalogueTestSupport.h"
 #include "engine/strokes/LegacyStrokeText.h"
 #include "engine/strokes/StrokeKit.h"
+#include "persist/QBUnownedObjects.h"
 #include "strokes/QBAnyStroke.h"
 #include "strokes/QBMultiStroke.h"
 
@@ -254,3 +255,17 @@ TEST(StrokeRelink, FixedKeysFindTheSoundThroughTheItemOfItsName) {
 }
 
 }  // namespace
+
+// A stroke whose sound is gone has no catalogue to intern its name: the text read is kept by the engine
+// (nothing leaks under the leak checker) and the stroke keeps its own copy of the name.
+TEST(AnyStrokeRead, NameWithoutASoundIsKeptNotLost) {
+    QBAnyStroke stroke(nullptr, nullptr, "DHA", 2, 0);
+    const std::string text = streamtest::write(&stroke);
+    const std::size_t keptBefore = QBUnownedObjects::count();
+    streamtest::FileVersion version("HV312");
+    std::unique_ptr<QBAnyStroke> back = streamtest::read<QBAnyStroke>(text);
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->getStrokeName(), nullptr);
+    EXPECT_EQ(std::string(back->getStrokeName()->data()), "DHA");
+    EXPECT_EQ(QBUnownedObjects::count(), keptBefore + 1);
+}
