@@ -50,7 +50,7 @@ void ZYController::startPreview (int itemTempo)
     if (owner != nullptr)
     {
         JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-        owner->setParameterNotifyingHost (2, 0.8f);
+        owner->setParameterNotifyingHost (ZYPluginParameters::pitchBendRange, 0.8f);
         JUCE_END_IGNORE_WARNINGS_GCC_LIKE
     }
 

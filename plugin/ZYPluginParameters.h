@@ -1,28 +1,18 @@
 #pragma once
 
+#include "sampler/HXParameterIndex.h"
+
 #include <juce_core/juce_core.h>
 
 // The twelve parameters of the plug-in: names, defaults and the values the
 // window and the host display.
 namespace ZYPluginParameters
 {
-constexpr int count = 12;
+constexpr int count = HXParameter::count;
 
-enum Index
-{
-    volume = 0,
-    pan,
-    pitchBendRange,
-    attack,
-    decay,
-    sustain,
-    fade,
-    release,
-    pitchMainSemi,
-    pitchMainCent,
-    pitchAltSemi,
-    pitchAltCent
-};
+// The indices are the sampler's own.
+using Index = HXParameter::Index;
+using enum HXParameter::Index;
 
 // "Undefined" outside 0..11.
 juce::String name (int index);

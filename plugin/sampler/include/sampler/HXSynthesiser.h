@@ -1,7 +1,9 @@
 #pragma once
 
+#include "sampler/HXParameterIndex.h"
 #include "sampler/HXSamplerSound.h"
 #include "sampler/HXSamplerVoice.h"
+#include "sampler/HXSoundParameters.h"
 #include "sampler/ZYSampleZone.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -18,6 +20,10 @@
 // Threads: one re-entrant lock guards the voice and sound lists and every
 // voice operation; renderNextBlock holds it for the whole block. setParameter
 // and getPeakLevels take no lock (the values they touch are atomics).
+// renderNextBlock copies the sound parameters once when it starts, so a
+// change from another thread reaches the sound from the next call on; the
+// MIDI events of the block (controllers, wheel, notes) apply at their own
+// sample, and notes start and release with the parameters of that moment.
 class HXSynthesiser
 {
 public:
@@ -28,12 +34,14 @@ public:
     ~HXSynthesiser();
 
     // ---- parameters (any thread, no lock) --------------------------------
-    //  0 volume, 1 pan, 2 bend range (floor(value x 10) semitones on every
-    //  channel, below 1 means 8), 3 attack, 4 decay, 5 sustain, 6 nothing,
-    //  7 release, 8 main semi, 9 main cent, 10 alt semi, 11 alt cent.
+    // index is an HXParameter::Index; other numbers do nothing. The bend
+    // range becomes floor(value x 10) semitones on every channel (below 1
+    // means 8); the fade has no effect on the sound.
     void setParameter (int index, float value);
     // Every channel's bend range := semitones; a value below 1 becomes 8.
     void setBendRange (float semitones);
+    // The sound parameters as they are now (one copy of each).
+    HXSoundParameters getParameters() const noexcept;
 
     // ---- audio ----------------------------------------------------------
     // The same rate again does nothing; another rate silences every voice at
@@ -46,7 +54,7 @@ public:
     // event at its own sample position. Events at negative positions or at
     // numSamples and later are not handled. Takes the lock for the whole call.
     void renderNextBlock (juce::AudioBuffer<float>& outputAudio, const juce::MidiBuffer& midiData,
-                          int numSamples);
+                          int numSamples) noexcept;
 
     // ---- MIDI (under the lock) -----------------------------------------
     void handleMidiEvent (const juce::MidiMessage& m);
@@ -92,12 +100,14 @@ public:
     double getPitchRatio (int midiChannel, bool main) const noexcept;
     float getLeftGain (int midiChannel) const noexcept;
     float getRightGain (int midiChannel) const noexcept;
+    // What a voice on the channel playing a main or alt zone renders with:
+    // the gains and pitch factor above, from the given parameters.
+    HXSamplerVoice::RenderInputs getRenderInputs (const HXSoundParameters& parameters, int midiChannel,
+                                                  bool main) const noexcept;
 
     const juce::CriticalSection& getLock() const noexcept      { return lock; }
 
 private:
-    friend class HXSamplerVoice;
-
     static bool isValidChannel (int ch) noexcept               { return ch >= 1 && ch <= numChannels; }
     static double pitchRatioFor (float wheel, float bend, float semi, float cent) noexcept;
     static float gainFor (float panFactor, float expressionValue, float volumeValue) noexcept
@@ -105,13 +115,11 @@ private:
         return panFactor * expressionValue * volumeValue / 0.8f;
     }
 
-    float parameter (const std::atomic<float>& p) const noexcept { return p.load (std::memory_order_relaxed); }
+    static float parameter (const std::atomic<float>& p) noexcept { return p.load (std::memory_order_relaxed); }
     float getExpression (int ch) const noexcept     { return isValidChannel (ch) ? expression[ch - 1] : 1.0f; }
     float getWheel (int ch) const noexcept          { return isValidChannel (ch) ? pitchWheel[ch - 1] : 0.0f; }
-    const std::atomic<float>* getBendSlot (int ch) const noexcept
-    {
-        return isValidChannel (ch) ? &bendRange[ch - 1] : nullptr;
-    }
+    // Into its release, from the sustain level of this moment.
+    void releaseVoice (HXSamplerVoice& voice) const noexcept { voice.stopNote (true, parameter (sustain)); }
 
     HXSamplerVoice* findFreeVoice (const HXSamplerSound* sound, bool stealIfNoneAvailable) const;
     void loadZoneOf (const juce::String& dataFolder, const ZYSampleZone& zone);
