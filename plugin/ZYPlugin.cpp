@@ -140,14 +140,12 @@ void ZYPlugin::setParameter (int index, float value)
     if (! juce::isPositiveAndBelow (index, ZYPluginParameters::count))
         return;
 
-    // Values are clamped above only; a value that is not a number, or minus
-    // infinity, would turn every sample it touches into one and changes nothing.
-    if (std::isnan (value) || value == -HUGE_VALF)
+    const auto held = ZYPluginParameters::heldValue (value);
+
+    if (! held.has_value())
         return;
 
-    if (value > 1.0f)
-        value = 1.0f;
-
+    value = *held;
     const float product = value * 10.0f;
     values[index] = index == ZYPluginParameters::pitchBendRange ? std::floor (product) / 10.0f : value;
     controller->setParameter (index, value);
@@ -228,8 +226,10 @@ void ZYPlugin::setStateInformation (const void* data, int sizeInBytes)
     // a missing attribute sets its parameter to 0.
     setCurrentProgram (ZYDefinitionText::leadingInteger (findAttribute (*xml, programAttribute)));
 
+    // Held to 0..1 before the host hears of them, like every value that reaches the plug-in.
     for (int i = 0; i < ZYPluginParameters::count; ++i)
-        setParameterNotifyingHost (i, (float) findAttribute (*xml, attributeName (i)).getDoubleValue());
+        if (const auto held = ZYPluginParameters::heldValue ((float) findAttribute (*xml, attributeName (i)).getDoubleValue()))
+            setParameterNotifyingHost (i, *held);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
