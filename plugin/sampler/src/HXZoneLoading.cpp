@@ -1,7 +1,9 @@
 // Loading sample zones from WAV files into the synthesiser.
 #include "sampler/HXSynthesiser.h"
+#include "sampler/HXWavCheck.h"
 
-#include <cstdio>
+#include "log/ZYLog.h"
+
 #include <memory>
 
 namespace
@@ -10,8 +12,7 @@ constexpr double maxZoneSeconds = 10.0;
 
 void reportRejectedZone (const juce::String& path, const juce::String& reason)
 {
-    std::printf ("Sampler: zone \"%s\" not loaded: %s\n", path.toRawUTF8(), reason.toRawUTF8());
-    std::fflush (stdout);
+    zyLog ("sampler", ("zone \"" + path + "\" not loaded: " + reason).toStdString());
 }
 
 // Bits low..high set; only MIDI values 0..127 can ever be asked for.
@@ -33,14 +34,25 @@ bool HXSynthesiser::loadZone (const juce::String& path, int lowNote, int highNot
 {
     const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
 
+    // A mistyped sample name would otherwise give a silent zone without a hint.
     if (! file.existsAsFile())
+    {
+        reportRejectedZone (path, "no such file");
         return false;
+    }
 
     auto stream = std::make_unique<juce::FileInputStream> (file);
 
     if (! stream->openedOk())
     {
         reportRejectedZone (path, "cannot open the file");
+        return false;
+    }
+
+    // JUCE's reader trusts what the file claims: it sees only files whose chunks fit.
+    if (const auto problem = HXWavCheck::problemWith (*stream); problem.isNotEmpty())
+    {
+        reportRejectedZone (path, problem);
         return false;
     }
 

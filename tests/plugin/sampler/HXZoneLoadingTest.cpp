@@ -184,12 +184,14 @@ TEST_F (SamplerTest, RatesAtTheLimitsAreAccepted)
     EXPECT_EQ (synth->getNumSounds(), 2);
 }
 
-TEST_F (SamplerTest, AMissingFileAddsNothingAndSaysNothing)
+// A mistyped sample name must not give a silent zone without a hint.
+TEST_F (SamplerTest, AMissingFileAddsNothingAndSaysSoInOneLine)
 {
+    const auto path = folder.getChildFile ("absent.wav").getFullPathName();
     ::testing::internal::CaptureStdout();
-    const bool loaded = synth->loadZone (folder.getChildFile ("absent.wav").getFullPathName(), 0, 127, 60, -1, -1,
-                                         true, 0, 127);
-    EXPECT_EQ (::testing::internal::GetCapturedStdout(), "");
+    const bool loaded = synth->loadZone (path, 0, 127, 60, -1, -1, true, 0, 127);
+    EXPECT_EQ (::testing::internal::GetCapturedStdout(),
+               "sampler: zone \"" + path.toStdString() + "\" not loaded: no such file\n");
     EXPECT_FALSE (loaded);
     EXPECT_EQ (synth->getNumSounds(), 0);
 }

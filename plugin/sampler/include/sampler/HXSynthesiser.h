@@ -81,8 +81,8 @@ public:
 
     // ---- zone loading (message thread; only adding the sound locks) -----
     // Loads one WAV file as a sound (at most ten seconds, at most two
-    // channels) and adds it. A missing file adds nothing; a file that cannot
-    // be read or played safely adds nothing and prints a short diagnostic.
+    // channels) and adds it. A missing file, or one that cannot be read or
+    // played safely, adds nothing and prints a one-line diagnostic naming it.
     // Returns whether a sound was added.
     bool loadZone (const juce::String& path, int lowNote, int highNote, int rootNote,
                    int loopStart, int loopEnd, bool main, int lowVelocity, int highVelocity);
