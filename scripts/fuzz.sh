@@ -30,7 +30,7 @@ run() {
   local findings="$BUILD/findings/$name"
   mkdir -p "$work" "$findings"
   "$BUILD/tests/fuzz/fuzz_$name" -seed=1 -runs="$runs" -max_total_time="$seconds" \
-    -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 -max_len=65536 -print_final_stats=1 \
+    -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 -max_len=65536 -print_final_stats=1 -close_fd_mask=1 \
     -artifact_prefix="$findings/" \
     "$work" "$ROOT/tests/fuzz/corpus/$name" "$ROOT/tests/fuzz/regressions/$name" \
     >"$BUILD/fuzz-$name.log" 2>&1

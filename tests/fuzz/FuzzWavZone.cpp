@@ -8,7 +8,6 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include "sampler/HXSamplerVoice.h"
 #include "sampler/HXSynthesiser.h"
 
 namespace {
@@ -32,7 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.replaceWithData(data, size);
 
     HXSynthesiser synth;
-    synth.addVoice(new HXSamplerVoice(&synth));
     synth.setCurrentPlaybackSampleRate(44100.0);
     if (synth.loadZone(file.getFullPathName(), 0, 127, 60, 0, 64, true, 0, 127)) {
         juce::AudioBuffer<float> out(2, 256);
