@@ -85,6 +85,13 @@ void RWReadTable::destroyUnclaimed() noexcept
     }
 }
 
+void RWReadTable::keepIfUnclaimed(RWCollectable* obj, Keeper keep)
+{
+    if (obj == nullptr || obj == rwNil())
+        return;
+    toKeep_.emplace_back(obj, keep);
+}
+
 RWReadTable::Scope::Scope()
 {
     if (currentReadTable == nullptr) {
@@ -110,6 +117,34 @@ void RWReadTable::Scope::fail() noexcept
 {
     if (owned_ != nullptr)
         owned_->destroyUnclaimed();
+}
+
+void RWReadTable::Scope::succeed() noexcept
+{
+    if (owned_ == nullptr)
+        return;
+    RWReadTable& t = *owned_;
+    for (const auto& [obj, keep] : t.toKeep_) {
+        auto range = t.index_.equal_range(obj);
+        bool created = false;
+        for (auto it = range.first; it != range.second; ++it)
+            created = created || t.entries_[it->second].created;
+        if (!created || obj == t.root_ || t.adopted_.count(obj) != 0)
+            continue;
+        try {
+            t.adopted_.insert(obj);
+        } catch (...) {
+            continue;  // out of memory: better lost than owned twice
+        }
+        keep(obj);
+    }
+    t.toKeep_.clear();
+}
+
+void rwKeepIfUnclaimed(RWCollectable* obj, RWReadTable::Keeper keep)
+{
+    if (RWReadTable* table = RWReadTable::current())
+        table->keepIfUnclaimed(obj, keep);
 }
 
 void rwAdopt(const RWCollectable* obj)

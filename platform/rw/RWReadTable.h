@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class RWCollectable;
@@ -36,6 +37,16 @@ public:
     void append(RWCollectable* obj, bool created);
     // Called by the destructor of every RWCollectable.
     void forget(const RWCollectable* obj) noexcept;
+    // Whether obj is an object of this read that still exists (made by it or read in place).
+    bool holds(const RWCollectable* obj) const { return index_.count(obj) != 0; }
+
+    // For a reader that keeps a pointer to an object of this read without owning it. When the read
+    // succeeds, the object goes to `keep` (which owns it from then on) if by then it still exists, the
+    // read made it, nobody adopted it and it is not the top-level object; each object goes once. Not an
+    // adoption: an owner later in the same file may still take it. A failed read deletes it with the
+    // other unclaimed objects.
+    using Keeper = void (*)(RWCollectable*);
+    void keepIfUnclaimed(RWCollectable* obj, Keeper keep);
 
     // Installs a table for the outermost read on this thread; nested scopes share it.
     // When the outermost scope ends by an exception, call fail() first: it deletes the
@@ -49,6 +60,9 @@ public:
         bool outermost() const { return owned_ != nullptr; }
         RWReadTable* table() const;
         void fail() noexcept;
+        // When the outermost read has succeeded: hands the unclaimed objects readers asked to keep to
+        // their keepers.
+        void succeed() noexcept;
 
     private:
         RWReadTable* owned_ = nullptr;
@@ -71,7 +85,10 @@ private:
     const RWCollectable* root_ = nullptr;
     std::unordered_multimap<const RWCollectable*, std::size_t> index_;
     std::unordered_set<const RWCollectable*> adopted_;
+    std::vector<std::pair<RWCollectable*, Keeper>> toKeep_;
 };
 
 // rwAdopt on the current thread's read; does nothing outside a read.
 void rwAdopt(const RWCollectable* obj);
+// keepIfUnclaimed on the current thread's read; does nothing outside a read.
+void rwKeepIfUnclaimed(RWCollectable* obj, RWReadTable::Keeper keep);

@@ -395,6 +395,11 @@ std::vector<KeptFileCase> keptFiles()
         {"ListHoldsAnEmptyEntry", crlf(tagText + ":32808\n\\[1\n@0\n\\]")},
         {"ListHoldsOnePatchTwice", twice.str()},
         {"TagIsNotAText", crlf(":40\n\\[1\n1\n\\]:32808\n\\[0\n\\]")},
+        // What such a first object holds is freed with it.
+        {"TagIsAListOfTexts",
+         crlf(":32808\n\\[2\n" + streamtest::str("HV313") + streamtest::str("a") + "\\]:32808\n\\[0\n\\]")},
+        {"TagIsAPairOfTexts",
+         crlf(":32776\n\\[" + streamtest::str("HV313") + streamtest::str("a") + "\\]:32808\n\\[0\n\\]")},
         {"ListIsNotAList", crlf(":32779\n\\[5\n\"HV313\"\\]:32779\n\\[0\n\"\"\\]")},
         {"NilList", crlf(":32779\n\\[5\n\"HV313\"\\]@0\n")},
         {"HugeCount", crlf(":32779\n\\[5\n\"HV313\"\\]:32808\n\\[4000000000\n\\]")},
