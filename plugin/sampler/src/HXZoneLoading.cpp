@@ -41,6 +41,22 @@ bool HXSynthesiser::loadZone (const juce::String& path, int lowNote, int highNot
         return false;
     }
 
+    // Zones that name the same file share one decoded sample: the audio is read once.
+    HXSamplerSound::Ptr sameFile;
+    {
+        const juce::ScopedLock sl (lock);
+        if (const auto found = soundsByPath.find (path); found != soundsByPath.end())
+            sameFile = found->second;
+    }
+
+    if (sameFile != nullptr)
+    {
+        addSound (HXSamplerSound::Ptr (new HXSamplerSound (*sameFile, bitRange (lowNote, highNote),
+                                                           bitRange (lowVelocity, highVelocity), rootNote, main,
+                                                           loopStart, loopEnd)));
+        return true;
+    }
+
     auto stream = std::make_unique<juce::FileInputStream> (file);
 
     if (! stream->openedOk())

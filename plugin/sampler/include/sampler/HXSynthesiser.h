@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 
 // The sample player of one plug-in instance: ten voices, the sample zones of
 // the current program, the MIDI state of the sixteen channels, and ten sound
@@ -83,6 +84,8 @@ public:
     // Loads one WAV file as a sound (at most ten seconds, at most two
     // channels) and adds it. A missing file, or one that cannot be read or
     // played safely, adds nothing and prints a one-line diagnostic naming it.
+    // A path already loaded since the last clearSounds is not read again: the
+    // new zone shares that sound's audio.
     // Returns whether a sound was added.
     bool loadZone (const juce::String& path, int lowNote, int highNote, int rootNote,
                    int loopStart, int loopEnd, bool main, int lowVelocity, int highVelocity);
@@ -138,6 +141,8 @@ private:
     std::atomic<float> pitchAltCent { 0.5f };
 
     juce::CriticalSection lock;
+    // The first sound of each path in the sound list, for zones that share its audio.
+    std::map<juce::String, HXSamplerSound::Ptr> soundsByPath;
     juce::OwnedArray<HXSamplerVoice> voices;
     juce::ReferenceCountedArray<HXSamplerSound> sounds;
 
