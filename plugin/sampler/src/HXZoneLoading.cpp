@@ -97,22 +97,29 @@ bool HXSynthesiser::loadZone (const juce::String& path, int lowNote, int highNot
     return true;
 }
 
-void HXSynthesiser::loadZoneOf (const juce::String& dataFolder, const ZYSampleZone& zone)
-{
-    loadZone (dataFolder + juce::File::getSeparatorString() + zone.sampleName + ".wav", zone.lowNote, zone.highNote,
-              zone.rootNote, zone.loopStart, zone.loopEnd, zone.main, zone.lowVelocity, zone.highVelocity);
-}
-
-void HXSynthesiser::loadProgramZones (const juce::String& dataFolder, const juce::Array<ZYSampleZone*>& zones)
+void HXSynthesiser::loadProgramZones (const juce::File& dataFolder, const juce::OwnedArray<ZYSampleZone>& zones,
+                                      const HXFileResolver& resolve)
 {
     for (const auto* zone : zones)
-        if (zone != nullptr)
-            loadZoneOf (dataFolder, *zone);
-}
+    {
+        if (zone == nullptr)
+            continue;
 
-void HXSynthesiser::loadProgramZones (const juce::String& dataFolder, const juce::OwnedArray<ZYSampleZone>& zones)
-{
-    for (const auto* zone : zones)
-        if (zone != nullptr)
-            loadZoneOf (dataFolder, *zone);
+        const auto relativePath = zone->sampleName + ".wav";
+        const auto file = resolve ? resolve (dataFolder, relativePath) : dataFolder.getChildFile (relativePath);
+
+        // The definition files name samples inside the data folder; a name
+        // that leads elsewhere (a parent folder, an absolute path, a look-up
+        // that matched something outside) is not opened.
+        if (! file.isAChildOf (dataFolder))
+        {
+            if (zone->sampleName.isNotEmpty())
+                zyLog ("sampler", ("zone \"" + zone->sampleName + "\" skipped: its sample is outside the data folder")
+                                      .toStdString());
+            continue;
+        }
+
+        loadZone (file.getFullPathName(), zone->lowNote, zone->highNote, zone->rootNote, zone->loopStart,
+                  zone->loopEnd, zone->main, zone->lowVelocity, zone->highVelocity);
+    }
 }

@@ -11,7 +11,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
+
+// The file a '/'-separated path below a folder names; for example, a library
+// written where letter case does not matter is looked up ignoring it.
+using HXFileResolver = std::function<juce::File (const juce::File& folder, const juce::String& relativePath)>;
 
 // The sample player of one plug-in instance: ten voices, the sample zones of
 // the current program, the MIDI state of the sixteen channels, and ten sound
@@ -83,17 +88,18 @@ public:
     // ---- zone loading (message thread; only adding the sound locks) -----
     // Loads one WAV file as a sound (at most ten seconds, at most two
     // channels) and adds it. A missing file, or one that cannot be read or
-    // played safely, adds nothing and prints a one-line diagnostic naming it.
+    // played safely, adds nothing and logs a one-line diagnostic naming it.
     // A path already loaded since the last clearSounds is not read again: the
     // new zone shares that sound's audio.
     // Returns whether a sound was added.
     bool loadZone (const juce::String& path, int lowNote, int highNote, int rootNote,
                    int loopStart, int loopEnd, bool main, int lowVelocity, int highVelocity);
-    // For every zone in order: loadZone (dataFolder + the native separator +
-    // sample name + ".wav", the zone's fields). The path is opened as given:
-    // a caller that resolves letter case does so in the sample names first.
-    void loadProgramZones (const juce::String& dataFolder, const juce::Array<ZYSampleZone*>& zones);
-    void loadProgramZones (const juce::String& dataFolder, const juce::OwnedArray<ZYSampleZone>& zones);
+    // For every zone in order: the file of "sample name.wav" below the data
+    // folder, found through the resolver (the exact name without one), is
+    // loaded with loadZone. A file that is not inside the data folder is not
+    // opened (a short diagnostic says so).
+    void loadProgramZones (const juce::File& dataFolder, const juce::OwnedArray<ZYSampleZone>& zones,
+                           const HXFileResolver& resolve = {});
 
     // ---- read-outs -------------------------------------------------------
     // The largest peak of the sounding voices (any thread, no lock).
@@ -125,7 +131,6 @@ private:
     void releaseVoice (HXSamplerVoice& voice) const noexcept { voice.stopNote (true, parameter (sustain)); }
 
     HXSamplerVoice* findFreeVoice (const HXSamplerSound* sound, bool stealIfNoneAvailable) const;
-    void loadZoneOf (const juce::String& dataFolder, const ZYSampleZone& zone);
     void startVoice (HXSamplerVoice* voice, const HXSamplerSound::Ptr& sound, int midiChannel,
                      int midiNoteNumber, float velocity);
 
