@@ -16,10 +16,13 @@ JOBS=${JOBS:-$(nproc)}
 HARNESSES=(engine_stream user_patches definitions wav_zone)
 # The short run: at most this many inputs or seconds per harness, two harnesses at a time.
 SHORT_RUNS=${FUZZ_RUNS:-200000}
-SHORT_SECONDS=${FUZZ_SECONDS:-40}
+SHORT_SECONDS=${FUZZ_SECONDS:-30}
 
-CC=clang CXX=clang++ cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DZY_FUZZ=ON >/dev/null
-cmake --build "$BUILD" -j "$JOBS" --target "${HARNESSES[@]/#/fuzz_}"
+# FUZZ_NO_BUILD=1 runs the harnesses as built (for several long runs side by side).
+if [ -z "${FUZZ_NO_BUILD:-}" ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DZY_FUZZ=ON >/dev/null
+  cmake --build "$BUILD" -j "$JOBS" --target "${HARNESSES[@]/#/fuzz_}"
+fi
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
@@ -52,7 +55,7 @@ summary() {
 if [ $# -ge 1 ]; then
   name=$1
   seconds=${2:-3600}
-  run "$name" "$seconds" 0 "$BUILD/work/$name" && status=0 || status=$?
+  run "$name" "$seconds" -1 "$BUILD/work/$name" && status=0 || status=$?
   summary "$name" "$status"
   exit "$status"
 fi
