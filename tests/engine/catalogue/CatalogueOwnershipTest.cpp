@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
 // deleted while something still points at them.
 struct KeptCase {
     const char* label;
-    const char* version;
+    // A legacy record holding `text` in the field the layout drops (files before "HV308"), or a current one.
+    bool legacy;
     std::string text;
     std::size_t kept;
 };
@@ -113,23 +114,26 @@ class UnownedObjectsTest : public ::testing::TestWithParam<KeptCase> {};
 // Before, each kept object leaked.
 TEST_P(UnownedObjectsTest, AreKept) {
     registerTestItems();
-    FileVersion version(GetParam().version);
+    const KeptCase& c = GetParam();
+    FileVersion version(c.legacy ? "3.0" : "HV312");
+    // Built here: writing the fonts registers the engine classes, which the row table must not do.
+    const std::string text = c.legacy ? legacyInstrument(c.text) : c.text;
     const std::size_t before = QBUnownedObjects::count();
-    std::unique_ptr<QBInstrument> instrument = read<QBInstrument>(GetParam().text);
+    std::unique_ptr<QBInstrument> instrument = read<QBInstrument>(text);
     ASSERT_TRUE(instrument);
     ASSERT_NE(instrument->getCurrentCatalogue(), nullptr);
-    EXPECT_EQ(QBUnownedObjects::count() - before, GetParam().kept);
+    EXPECT_EQ(QBUnownedObjects::count() - before, c.kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnownedObjectsTest,
     ::testing::Values(
-        KeptCase{"a sub-folder that only its root folder lists", "HV312",
+        KeptCase{"a sub-folder that only its root folder lists", false,
                  multiRoot(set({frame(116, str("A") + ref(6) + set({}))}), set({})), 1},
-        KeptCase{"a sub-folder that the catalogue holds", "HV312",
+        KeptCase{"a sub-folder that the catalogue holds", false,
                  multiRoot(set({frame(116, str("A") + ref(6) + set({}))}), set({ref(9)})), 0},
-        KeptCase{"a new text in the field a legacy catalogue drops", "3.0", legacyInstrument(str("dropped")), 1},
-        KeptCase{"a reference in the field a legacy catalogue drops", "3.0", legacyInstrument(ref(2)), 0},
-        KeptCase{"nothing in the field a legacy catalogue drops", "3.0", legacyInstrument(nil()), 0}));
+        KeptCase{"a new text in the field a legacy catalogue drops", true, str("dropped"), 1},
+        KeptCase{"a reference in the field a legacy catalogue drops", true, ref(2), 0},
+        KeptCase{"nothing in the field a legacy catalogue drops", true, nil(), 0}));
 
 }  // namespace
