@@ -55,7 +55,10 @@ public:
     // The data root (from the engine settings) and the data folder: the
     // root's "ZephyroData", or else the one beside the plug-in file.
     bool findFolders();
-    juce::String getDataFolder() const;
+    // The data folder on this system (definitions and samples); none when
+    // the root's folder has no place here and there is no plug-in file.
+    juce::File getDataFolder() const                     { return dataFolder; }
+    // The data root as the engine names it (ends with a backslash).
     juce::String getBaseFolder() const;
 
     int getNumPrograms() const noexcept                  { return programs.size(); }
@@ -139,7 +142,6 @@ public:
 
 private:
     void readProgramList();
-    juce::File dataFolderFile() const;
     void renderPreview (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
     void showWaitCursor (bool show);
     void refreshEditor();
@@ -166,7 +168,7 @@ private:
     juce::int64 sequenceBase = 0;
     int baseExponent = 0;
 
-    juce::String dataFolder;
+    juce::File dataFolder;
     juce::String baseFolder;
     std::atomic<int> speedExponent { 0 };
 

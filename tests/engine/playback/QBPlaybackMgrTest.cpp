@@ -295,6 +295,19 @@ TEST_F(SoundRegistry, ANewUserPatchGoesBeforeTheFirstGreaterName)
     EXPECT_EQ(registry.patchByKeys(108, 0, 200), registry.patchAt(0));
 }
 
+TEST_F(SoundRegistry, ANewUserPatchNamedLikeABuiltInOneGoesAfterIt)
+{
+    // Other keys than the built-in "Tanpura (low range)" (first in the list): a second patch of that name.
+    writeFile(userFile(), userFileText("HV313", {userPatch("Tanpura (low range)", 202)}));
+    QBPlaybackMgr registry(dataRoot());
+    ASSERT_EQ(registry.entries(), 78u);
+    EXPECT_EQ(registry.patchAt(0)->program, 21);
+    const QBMIDIPatch* user = registry.patchByKeys(108, 0, 202);
+    ASSERT_NE(user, nullptr);
+    EXPECT_NE(user, registry.patchAt(0));
+    EXPECT_EQ(registry.patchByName(RWCollectableString("Tanpura (low range)")), registry.patchAt(0));
+}
+
 TEST_F(SoundRegistry, WithoutAUserFileUnloadWritesTheEmptyList)
 {
     { QBPlaybackMgr registry(dataRoot()); }
