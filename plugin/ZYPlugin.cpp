@@ -141,14 +141,12 @@ void ZYPlugin::setParameter (int index, float value)
     if (! juce::isPositiveAndBelow (index, ZYPluginParameters::count))
         return;
 
-    // Values are clamped above only; a value that is not a number, or minus
-    // infinity, would turn every sample it touches into one and changes nothing.
-    if (std::isnan (value) || value == -HUGE_VALF)
+    const auto held = ZYPluginParameters::heldValue (value);
+
+    if (! held.has_value())
         return;
 
-    if (value > 1.0f)
-        value = 1.0f;
-
+    value = *held;
     const float product = value * 10.0f;
     values[index] = index == ZYPluginParameters::pitchBendRange ? std::floor (product) / 10.0f : value;
     controller->setParameter (index, value);
@@ -247,8 +245,10 @@ void ZYPlugin::setStateInformation (const void* data, int sizeInBytes)
     // The program first (an index outside the list changes nothing), then every parameter.
     setCurrentProgram (program);
 
+    // Held to 0..1 before the host hears of them, like every value that reaches the plug-in.
     for (int i = 0; i < ZYPluginParameters::count; ++i)
-        setParameterNotifyingHost (i, restored[i]);
+        if (const auto held = ZYPluginParameters::heldValue (restored[i]))
+            setParameterNotifyingHost (i, *held);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -24,6 +24,14 @@ bool isValid (int index)
 }
 } // namespace
 
+std::optional<float> heldValue (float value)
+{
+    if (std::isnan (value))
+        return std::nullopt;
+
+    return juce::jlimit (0.0f, 1.0f, value);
+}
+
 juce::String name (int index)
 {
     return isValid (index) ? definitions[index].name : "Undefined";

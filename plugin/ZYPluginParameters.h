@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 // The twelve parameters of the plug-in: names, defaults and the values the
 // window and the host display.
 namespace ZYPluginParameters
@@ -13,6 +15,12 @@ constexpr int count = HXParameter::count;
 // The indices are the sampler's own.
 using Index = HXParameter::Index;
 using enum HXParameter::Index;
+
+// A parameter value is a normalised value: every value that reaches the
+// plug-in (from the host, the window or a saved state) is held to 0..1 before
+// it is stored or passed on. A value that is not a number gives none and
+// changes nothing.
+std::optional<float> heldValue (float value);
 
 // "Undefined" outside 0..11.
 juce::String name (int index);

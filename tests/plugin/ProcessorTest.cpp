@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace
@@ -150,21 +151,88 @@ TEST_F (Processor, BendRangeIsStoredInTenthsButTheSamplerGetsTheValue)
     EXPECT_NEAR (synth.getPitchRatio (1, true), std::pow (2.0, 10.0 / 12.0), 1.0e-6);
 }
 
-TEST_F (Processor, ValuesAreClampedAboveOnly)
+struct HeldCase
 {
-    plugin->setParameter (0, 1.5f);
-    EXPECT_EQ (plugin->getParameter (0), 1.0f);
-    plugin->setParameter (0, -0.2f);
-    EXPECT_EQ (plugin->getParameter (0), -0.2f);
-    plugin->setParameter (0, std::numeric_limits<float>::infinity());
-    EXPECT_EQ (plugin->getParameter (0), 1.0f);
+    float value;
+    float stored;
+};
 
+void PrintTo (const HeldCase& c, std::ostream* os)
+{
+    *os << c.value;
+}
+
+class HeldValues : public Processor, public ::testing::WithParamInterface<HeldCase>
+{
+};
+
+// A parameter value is a normalised value: whatever the host sends is held to 0..1, and the sampler
+// receives the held value.
+TEST_P (HeldValues, AreStoredAndPassedOnWithinZeroToOne)
+{
+    const auto c = GetParam();
+    plugin->setParameter (0, c.value);
+    plugin->setParameter (5, c.value);
+    EXPECT_EQ (plugin->getParameter (0), c.stored);
+    EXPECT_EQ (plugin->getParameter (5), c.stored);
+    EXPECT_EQ (plugin->getParameterText (0), c.stored == 0.0f ? "-94" : "6");
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, HeldValues,
+                          ::testing::Values (HeldCase { 1.5f, 1.0f }, HeldCase { -0.2f, 0.0f },
+                                             HeldCase { -3.0e38f, 0.0f }, HeldCase { 3.0e38f, 1.0f },
+                                             HeldCase { std::numeric_limits<float>::infinity(), 1.0f },
+                                             HeldCase { -std::numeric_limits<float>::infinity(), 0.0f },
+                                             HeldCase { -1.0e-30f, 0.0f }));
+
+TEST_F (Processor, NotANumberAndUnknownIndexesChangeNothing)
+{
     const auto before = values();
     plugin->setParameter (12, 0.5f);
     plugin->setParameter (-1, 0.5f);
     plugin->setParameter (3, std::nanf (""));
-    plugin->setParameter (4, -std::numeric_limits<float>::infinity());
     EXPECT_EQ (values(), before);
+}
+
+// A saved state of extreme values (as a damaged or hostile project file holds them) is held to 0..1
+// before anything hears of it, and a note then renders finite audio.
+TEST_F (Processor, AStateOfExtremeValuesRendersFiniteAudio)
+{
+    for (const char* extreme : { "-3e+38", "3e+38", "-1e+300", "1e+300" })
+    {
+        plugin = std::make_unique<ZYPlugin>();
+        juce::String xml ("<ZEPHYROSETTINGS PROGRAM=\"5\"");
+
+        for (int i = 0; i < 12; ++i)
+            xml << " " << plugin->getParameterName (i).replaceCharacter (' ', '_') << "=\"" << extreme << "\"";
+
+        Notified listener;
+        plugin->addListener (&listener);
+        restore (blockOf (xml + "/>"));
+        plugin->removeListener (&listener);
+
+        ASSERT_EQ (listener.changes.size(), 12u) << extreme;
+        for (const auto& [index, value] : listener.changes)
+            EXPECT_TRUE (value >= 0.0f && value <= 1.0f) << extreme << ": parameter " << index << " told as " << value;
+        for (int i = 0; i < 12; ++i)
+            EXPECT_TRUE (plugin->getParameter (i) >= 0.0f && plugin->getParameter (i) <= 1.0f) << extreme << " " << i;
+
+        plugin->prepareToPlay (44100.0, 512);
+        int nonFinite = 0;
+        for (int b = 0; b < 8; ++b)
+        {
+            juce::AudioBuffer<float> buffer (2, 512);
+            buffer.clear();
+            juce::MidiBuffer midi;
+            if (b == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+            plugin->processBlock (buffer, midi);
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    nonFinite += std::isfinite (buffer.getSample (c, i)) ? 0 : 1;
+        }
+        EXPECT_EQ (nonFinite, 0) << extreme;
+    }
 }
 
 TEST_F (Processor, ResetParameterRestoresTheDefaultAndTellsTheHost)

@@ -49,13 +49,36 @@ HXSamplerSound::HXSamplerSound (const juce::String& soundName, juce::AudioFormat
     length = (int) std::max<juce::int64> (0, std::min (source.lengthInSamples, cap));
 
     const int channels = (int) std::min<unsigned int> (source.numChannels, 2u);
-    data = std::make_unique<juce::AudioBuffer<float>> (channels, length + guardFrames);
-    data->clear();
+    auto audio = std::make_shared<juce::AudioBuffer<float>> (channels, length + guardFrames);
+    audio->clear();
 
     // Reads past the end of the file give silence.
     if (channels > 0)
-        source.read (data.get(), 0, length + guardFrames, 0, true, true);
+        source.read (audio.get(), 0, length + guardFrames, 0, true, true);
 
+    data = std::move (audio);
+    fitLoop();
+}
+
+HXSamplerSound::HXSamplerSound (const HXSamplerSound& sameFile, const juce::BigInteger& midiNotes,
+                                const juce::BigInteger& midiVelocities, int midiRootNote, bool isMainZone,
+                                int loopStartFrame, int loopEndFrame)
+    : name (sameFile.name),
+      data (sameFile.data),
+      sourceSampleRate (sameFile.sourceSampleRate),
+      notes (midiNotes),
+      velocities (midiVelocities),
+      length (sameFile.length),
+      rootNote (midiRootNote),
+      main (isMainZone),
+      loopStart (loopStartFrame),
+      loopEnd (loopEndFrame)
+{
+    fitLoop();
+}
+
+void HXSamplerSound::fitLoop()
+{
     if (loopEnd > 0 && (loopStart < 0 || loopEnd <= loopStart || loopEnd > length))
     {
         zyLog ("sampler", (juce::String ("loop ") + juce::String (loopStart) + ".." + juce::String (loopEnd)

@@ -340,12 +340,14 @@ void HXSynthesiser::clearSounds()
 {
     const juce::ScopedLock sl (lock);
     sounds.clear();
+    soundsByPath.clear();
 }
 
 void HXSynthesiser::addSound (const HXSamplerSound::Ptr& sound)
 {
     const juce::ScopedLock sl (lock);
     sounds.add (sound);
+    soundsByPath.emplace (sound->getName(), sound);
 }
 
 void HXSynthesiser::addVoice (HXSamplerVoice* newVoice)

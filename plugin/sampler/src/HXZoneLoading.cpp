@@ -1,5 +1,6 @@
 // Loading sample zones from WAV files into the synthesiser.
 #include "sampler/HXSynthesiser.h"
+#include "sampler/HXWavCheck.h"
 
 #include "log/ZYLog.h"
 
@@ -33,14 +34,41 @@ bool HXSynthesiser::loadZone (const juce::String& path, int lowNote, int highNot
 {
     const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
 
+    // A mistyped sample name would otherwise give a silent zone without a hint.
     if (! file.existsAsFile())
+    {
+        reportRejectedZone (path, "no such file");
         return false;
+    }
+
+    // Zones that name the same file share one decoded sample: the audio is read once.
+    HXSamplerSound::Ptr sameFile;
+    {
+        const juce::ScopedLock sl (lock);
+        if (const auto found = soundsByPath.find (path); found != soundsByPath.end())
+            sameFile = found->second;
+    }
+
+    if (sameFile != nullptr)
+    {
+        addSound (HXSamplerSound::Ptr (new HXSamplerSound (*sameFile, bitRange (lowNote, highNote),
+                                                           bitRange (lowVelocity, highVelocity), rootNote, main,
+                                                           loopStart, loopEnd)));
+        return true;
+    }
 
     auto stream = std::make_unique<juce::FileInputStream> (file);
 
     if (! stream->openedOk())
     {
         reportRejectedZone (path, "cannot open the file");
+        return false;
+    }
+
+    // JUCE's reader trusts what the file claims: it sees only files whose chunks fit.
+    if (const auto problem = HXWavCheck::problemWith (*stream); problem.isNotEmpty())
+    {
+        reportRejectedZone (path, problem);
         return false;
     }
 

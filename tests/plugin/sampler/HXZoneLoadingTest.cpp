@@ -184,12 +184,14 @@ TEST_F (SamplerTest, RatesAtTheLimitsAreAccepted)
     EXPECT_EQ (synth->getNumSounds(), 2);
 }
 
-TEST_F (SamplerTest, AMissingFileAddsNothingAndSaysNothing)
+// A mistyped sample name must not give a silent zone without a hint.
+TEST_F (SamplerTest, AMissingFileAddsNothingAndSaysSoInOneLine)
 {
+    const auto path = folder.getChildFile ("absent.wav").getFullPathName();
     ::testing::internal::CaptureStdout();
-    const bool loaded = synth->loadZone (folder.getChildFile ("absent.wav").getFullPathName(), 0, 127, 60, -1, -1,
-                                         true, 0, 127);
-    EXPECT_EQ (::testing::internal::GetCapturedStdout(), "");
+    const bool loaded = synth->loadZone (path, 0, 127, 60, -1, -1, true, 0, 127);
+    EXPECT_EQ (::testing::internal::GetCapturedStdout(),
+               "sampler: zone \"" + path.toStdString() + "\" not loaded: no such file\n");
     EXPECT_FALSE (loaded);
     EXPECT_EQ (synth->getNumSounds(), 0);
 }
@@ -236,6 +238,41 @@ struct ResolveCase
 void PrintTo (const ResolveCase& c, std::ostream* os)
 {
     *os << c.name;
+}
+
+// A program of many zone lines naming one file reads the file once: every zone plays the same audio,
+// each with its own notes, velocities, root, pitch pair and loop.
+TEST_F (SamplerTest, ZonesOfOneFileShareOneDecodedSample)
+{
+    const auto path = wav ("shared", 44100.0, { dc (1000, 0.5f), dc (1000, -0.5f) });
+    ASSERT_TRUE (synth->loadZone (path, 36, 47, 40, -1, -1, true, 0, 127));
+    ASSERT_TRUE (synth->loadZone (path, 48, 59, 50, 100, 900, false, 10, 90));
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE (synth->loadZone (path, 60, 71, 64, 100, 5000, true, 0, 127));
+    EXPECT_NE (::testing::internal::GetCapturedStdout().find ("does not fit"), std::string::npos);
+
+    ASSERT_EQ (synth->getNumSounds(), 3);
+    const auto first = synth->getSound (0), second = synth->getSound (1), third = synth->getSound (2);
+    EXPECT_EQ (&second->getAudioData(), &first->getAudioData());
+    EXPECT_EQ (&third->getAudioData(), &first->getAudioData());
+    EXPECT_EQ (second->getName(), path);
+    EXPECT_EQ (second->getLength(), 1000);
+    EXPECT_EQ (second->getSourceSampleRate(), 44100.0);
+    EXPECT_TRUE (second->appliesToNote (48));
+    EXPECT_FALSE (second->appliesToNote (47));
+    EXPECT_FALSE (second->appliesToVelocity (91));
+    EXPECT_EQ (second->getRootNote(), 50);
+    EXPECT_FALSE (second->isMain());
+    EXPECT_EQ (second->getLoopStart(), 100);
+    EXPECT_EQ (second->getLoopEnd(), 900);
+    EXPECT_EQ (first->getLoopEnd(), -1);
+    EXPECT_EQ (third->getLoopEnd(), -1) << "each zone's loop is checked against the shared length";
+
+    // After the sounds are cleared (a program change) the file is read again.
+    wav ("shared", 44100.0, { dc (10, 0.25f) });
+    synth->clearSounds();
+    ASSERT_TRUE (synth->loadZone (path, 36, 47, 40, -1, -1, true, 0, 127));
+    EXPECT_EQ (synth->getSound (0)->getLength(), 10);
 }
 
 class ZoneFiles : public SamplerTest, public ::testing::WithParamInterface<ResolveCase>

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+
 // One loaded sample zone: the audio of a WAV file (at most two channels and at
 // most a given number of seconds, plus four guard frames), the notes and
 // velocities it answers, its root note, its pitch pair and its loop.
@@ -23,6 +24,11 @@ public:
                     const juce::BigInteger& notes, const juce::BigInteger& velocities,
                     int rootNote, bool main, int loopStart, int loopEnd,
                     double maxSampleLengthSeconds);
+    // Another zone of the same file: it plays the audio that sameFile holds
+    // (shared, not copied), with its own notes, velocities, root, pitch pair
+    // and loop (checked as above).
+    HXSamplerSound (const HXSamplerSound& sameFile, const juce::BigInteger& notes,
+                    const juce::BigInteger& velocities, int rootNote, bool main, int loopStart, int loopEnd);
     ~HXSamplerSound() override;
 
     // Whether a reader describes audio this class can play safely: a rate of
@@ -46,8 +52,12 @@ public:
     bool hasLoop() const noexcept                                { return loopEnd > 0; }
 
 private:
+    // Drops a loop that does not fit the audio (with a diagnostic when one was asked for).
+    void fitLoop();
+
     juce::String name;
-    std::unique_ptr<juce::AudioBuffer<float>> data;
+    // The decoded audio, shared by every zone of the same file; never changed once read.
+    std::shared_ptr<const juce::AudioBuffer<float>> data;
     double sourceSampleRate = 0;
     juce::BigInteger notes, velocities;
     int length = 0;

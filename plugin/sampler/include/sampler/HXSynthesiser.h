@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 
 // The file a '/'-separated path below a folder names; for example, a library
 // written where letter case does not matter is looked up ignoring it.
@@ -86,8 +87,10 @@ public:
 
     // ---- zone loading (message thread; only adding the sound locks) -----
     // Loads one WAV file as a sound (at most ten seconds, at most two
-    // channels) and adds it. A missing file adds nothing; a file that cannot
-    // be read or played safely adds nothing and logs a short diagnostic.
+    // channels) and adds it. A missing file, or one that cannot be read or
+    // played safely, adds nothing and logs a one-line diagnostic naming it.
+    // A path already loaded since the last clearSounds is not read again: the
+    // new zone shares that sound's audio.
     // Returns whether a sound was added.
     bool loadZone (const juce::String& path, int lowNote, int highNote, int rootNote,
                    int loopStart, int loopEnd, bool main, int lowVelocity, int highVelocity);
@@ -143,6 +146,8 @@ private:
     std::atomic<float> pitchAltCent { 0.5f };
 
     juce::CriticalSection lock;
+    // The first sound of each path in the sound list, for zones that share its audio.
+    std::map<juce::String, HXSamplerSound::Ptr> soundsByPath;
     juce::OwnedArray<HXSamplerVoice> voices;
     juce::ReferenceCountedArray<HXSamplerSound> sounds;
 
