@@ -21,6 +21,12 @@
 #include "notes/QBSwar.h"
 #include "playback/QBMIDIPatch.h"
 #include "raag/QBRaagProperties.h"
+#include "rhythm/QBBar.h"
+#include "rhythm/QBJoinedStroke.h"
+#include "rhythm/QBMelodicStroke.h"
+#include "rhythm/QBRhythmicCycle.h"
+#include "rhythm/QBRhythmicPattern.h"
+#include "rhythm/QBSequencedItem.h"
 #include "rw/RWCollectable.h"
 #include "rw/RWKitClasses.h"
 #include "sounds/QBEffect.h"
@@ -46,16 +52,16 @@ const QBClassRow engineClasses[] = {
     {301, &QBCreateInstance<QBInstrument>, "QBInstrument"},                     //  2
     {313, &QBCreateInstance<QBComposition>, "QBComposition"},                   //  3
     {312, &QBCreateInstance<QBAnyStroke>, "QBAnyStroke"},                       //  4
-    // {111, &QBCreateInstance<QBSequencedItem>, "QBSequencedItem"},            //  5
+    {111, &QBCreateInstance<QBSequencedItem>, "QBSequencedItem"},               //  5
     {159, &QBCreateInstance<QBMultiStroke>, "QBMultiStroke"},                   //  6
     {164, &QBCreateInstance<QBRaagProperties>, "QBRaagProperties"},             //  7
     {315, &QBCreateInstance<QBInstrumentTrack>, "QBInstrumentTrack"},           //  8
-    // {105, &QBCreateInstance<QBRhythmicCycle>, "QBRhythmicCycle"},            //  9
+    {105, &QBCreateInstance<QBRhythmicCycle>, "QBRhythmicCycle"},               //  9
     {310, &QBCreateInstance<QBInstrumentPart>, "QBInstrumentPart"},             // 10
     {303, &QBCreateInstance<QBRhythmicInstrument>, "QBRhythmicInstrument"},     // 11
     {304, &QBCreateInstance<QBMelodicInstrument>, "QBMelodicInstrument"},       // 12
-    // {158, &QBCreateInstance<QBMelodicStroke>, "QBMelodicStroke"},            // 13
-    // {102, &QBCreateInstance<QBJoinedStroke>, "QBJoinedStroke"},              // 14
+    {158, &QBCreateInstance<QBMelodicStroke>, "QBMelodicStroke"},               // 13
+    {102, &QBCreateInstance<QBJoinedStroke>, "QBJoinedStroke"},                 // 14
     {321, &QBCreateInstance<QBLoopRange>, "QBLoopRange"},                       // 15
     {317, &QBCreateInstance<QBInstrumentAlias>, "QBInstrumentAlias"},           // 16
     {302, &QBCreateInstance<QBAudioInstrument>, "QBAudioInstrument"},           // 17  (wins 302)
@@ -73,10 +79,10 @@ const QBClassRow engineClasses[] = {
     {160, &QBCreateInstance<QBSwar>, "QBSwar"},                                 // 29
     {150, &QBCreateInstance<QBContainer>, "QBContainer"},                       // 30
     {116, &QBCreateInstance<QBSubFolder>, "QBSubFolder"},                       // 31
-    // {107, &QBCreateInstance<QBRhythmicPattern>, "QBRhythmicPattern"},        // 32
+    {107, &QBCreateInstance<QBRhythmicPattern>, "QBRhythmicPattern"},           // 32
     {110, &QBCreateInstance<QBRootFolder>, "QBRootFolder"},                     // 33
-    // {117, &QBCreateInstance<QBTali>, "QBTali"},                              // 34
-    // {103, &QBCreateInstance<QBKhali>, "QBKhali"},                            // 35
+    {117, &QBCreateInstance<QBTali>, "QBTali"},                                 // 34
+    {103, &QBCreateInstance<QBKhali>, "QBKhali"},                               // 35
     {302, &QBCreateInstance<QBHVInstrument>, "QBHVInstrument"},                 // 36  (302 taken: no effect)
     {104, &QBCreateInstance<QBLeftStroke>, "QBLeftStroke"},                     // 37
     {109, &QBCreateInstance<QBRightStroke>, "QBRightStroke"},                   // 38

@@ -6,7 +6,8 @@
 // already belong to another owner of the same file. QBReadOwnedMembers reads the collection and then
 // checks and adopts each member (rw/RWReadTable.h). When the read or a check fails, the collection lets go
 // of every member it has not adopted, so that only the failed read deletes those; the error goes on to the
-// caller. Null members of an ordered list are dropped: nothing can own them.
+// caller. Null members of an ordered list are dropped (nothing can own them), or, where the holder's
+// members are counted on by position, fail the read (QBNilMembers::fail).
 
 #include <cstddef>
 #include <vector>
@@ -14,8 +15,11 @@
 #include "rw/RWCollection.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWOrdered.h"
+#include "rw/RWReadError.h"
 #include "rw/RWReadTable.h"
 #include "rw/RWSet.h"
+
+enum class QBNilMembers { drop, fail };
 
 namespace qb_detail {
 
@@ -26,6 +30,17 @@ inline void dropNulls(RWOrdered& list) {
 }
 
 inline void dropNulls(RWSet&) {}
+
+inline bool hasNulls(const RWOrdered& list) {
+    for (RWCollectable* member : list)
+        if (member == nullptr)
+            return true;
+    return false;
+}
+
+inline bool hasNulls(const RWSet&) {
+    return false;
+}
 
 // Lets go of members from index `from` on (in iteration order), without deleting them.
 inline void releaseFrom(RWOrdered& list, std::size_t from) {
@@ -43,12 +58,16 @@ inline void releaseFrom(RWSet& set, std::size_t from) {
 
 // Reads `owned` in place and adopts every member as a T. C is RWOrdered or RWSet.
 template <class T, class C>
-void QBReadOwnedMembers(RWvistream& stream, C& owned) {
+void QBReadOwnedMembers(RWvistream& stream, C& owned, QBNilMembers nils = QBNilMembers::drop) {
     try {
         rwReadInto(stream, owned);
     } catch (...) {
         owned.clear();
         throw;
+    }
+    if (nils == QBNilMembers::fail && qb_detail::hasNulls(owned)) {
+        owned.clear();
+        throw RWReadError("a nil member where every member counts");
     }
     qb_detail::dropNulls(owned);
     std::vector<RWCollectable*> members(owned.begin(), owned.end());

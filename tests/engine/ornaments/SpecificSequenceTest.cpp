@@ -99,7 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CurveCase{"HV308", 100, 2, 1, "400:0;400:100"},
                       CurveCase{"HV308", 99, 2, 2, "396:0;400:100"},
                       CurveCase{"HV309", 50, 0, 0, "200:0;400:100"}),
-    [](const auto& info) { return "row" + std::to_string(info.index); });
+    [](const auto& p) {
+        const CurveCase& c = p.param;
+        return testName(std::string(c.tag) + " start " + std::to_string(c.start) + " amount " +
+                        std::to_string(c.amount) + " shape " +
+                        (c.shape < 0 ? std::string("none") : std::to_string(c.shape)));
+    });
 
 // Which fields each layout holds: the override is read inside a list, followed by a marker that must
 // come out intact.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -27,6 +28,23 @@
 #include "tracks/QBInstrumentTrack.h"
 
 namespace strokekit {
+
+// A test name from a label: letters and digits kept, '-' spelt "minus", every other run of characters one
+// underscore.
+inline std::string testName(const std::string& label) {
+    std::string name;
+    for (char c : label) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += c;
+        else if (c == '-')
+            name += "minus";
+        else if (!name.empty() && name.back() != '_')
+            name += '_';
+    }
+    while (!name.empty() && name.back() == '_')
+        name.pop_back();
+    return name;
+}
 
 inline QBSwar* swar(int index) {
     return QBSwarManager::instance().swarAt(static_cast<std::uint32_t>(index));

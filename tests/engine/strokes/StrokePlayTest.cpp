@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TickCase{"7 beats at 1/21", 7, GTFraction(0, 1), GTFraction(1, 21), 160},
                       TickCase{"1 beat at 1/5", 1, GTFraction(0, 1), GTFraction(1, 5), 96},
                       TickCase{"1 beat at 1/7", 1, GTFraction(0, 1), GTFraction(1, 7), 68}),
-    [](const auto& info) { return "row" + std::to_string(info.index); });
+    [](const auto& p) { return testName(p.param.label); });
 
 TEST(StrokeVelocityTest, FourStepsPerEmphasisClamped) {
     const struct {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/catalogue/CatalogueTestSupport.h"
 #include "engine/strokes/LegacyStrokeText.h"
 #include "engine/strokes/StrokeKit.h"
 #include "strokes/QBAnyStroke.h"
@@ -188,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OldFileCase{"offset 40 melodic", "HV305", false, 0, 40, 0, 0},
                       OldFileCase{"current emphasis 9", "HV306", true, 9, 40, 9, 40},
                       OldFileCase{"current offset melodic", "HV312", false, -9, 40, -9, 40}),
-    [](const auto& info) { return "row" + std::to_string(info.index); });
+    [](const auto& p) { return testName(p.param.label); });
 
 TEST(StrokeRelink, NameAndSoundMoveIntoTheTargetCatalogue) {
     auto from = windInstrument();
@@ -213,6 +214,43 @@ TEST(StrokeRelink, NameAndSoundMoveIntoTheTargetCatalogue) {
     ASSERT_EQ(set.entries(), 2u);
     EXPECT_EQ(set.anyStrokes()[0]->getSound(), sparse->findSound("Low"));
     EXPECT_EQ(set.anyStrokes()[1]->getSound(), sparse->findSound("Breath"));
+}
+
+// An item whose element 0 plays its own stroke set.
+class ItemWithStrokes : public QBRhythmicItem {
+public:
+    explicit ItemWithStrokes(const char* name) { setName(name); }
+    QBRhythmicItem* clone() const override { return nullptr; }
+    void resolveAfterLoad() override {}
+    QBMultiStroke* getElementStrokes(int index) override { return index == 0 ? &strokes : nullptr; }
+    QBMultiStroke strokes;
+};
+
+// On fixed keys a sound the target part lacks is found through the catalogue item named like it, when
+// that item's first stroke plays a sound of the target catalogue's instrument.
+TEST(StrokeRelink, FixedKeysFindTheSoundThroughTheItemOfItsName) {
+    const struct {
+        const char* label;
+        bool itemSoundInTarget;
+        const char* sound;
+    } rows[] = {{"item plays the target's sound", true, "Ke"},
+                {"item plays another instrument's sound", false, "Ge"}};
+    for (const auto& row : rows) {
+        auto from = drumInstrument();
+        static_cast<QBInstrumentPart*>(from->getParts().at(0))->addSound("Dha", nullptr, nullptr, 40);
+        auto to = drumInstrument();
+        auto elsewhere = drumInstrument();
+        QBFactory* target = to->getCurrentCatalogue();
+        target->getContainer().setSingleRoot(true);
+        QBRootFolder* root = target->getContainer().addRootFolder(new QBRootFolder("Root"));
+        auto* item = cattest::place(*target, root, new ItemWithStrokes("Dha"));
+        QBInstrument* itemInstrument = row.itemSoundInTarget ? to.get() : elsewhere.get();
+        item->strokes.addUnlessEqual(new QBAnyStroke(itemInstrument->findSound("Ke"), nullptr, "", 0, 0));
+
+        QBAnyStroke stroke(from->findSound("Dha"), nullptr, "Dha", 0, 0);
+        stroke.relink(target);
+        EXPECT_EQ(stroke.getSound(), to->findSound(row.sound)) << row.label;
+    }
 }
 
 }  // namespace
