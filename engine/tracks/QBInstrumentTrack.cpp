@@ -14,6 +14,7 @@
 #include "playback/QBMIDIPatch.h"
 #include "playback/QBPlaybackMgr.h"
 #include "rhythm/QBRhythmicSequence.h"
+#include "rhythm/QBSequencedItem.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWReadTable.h"
 #include "rw/RWvistream.h"
@@ -328,6 +329,49 @@ RWCString QBInstrumentTrack::getSoundBankText(const RWCString& text) const {
     if (patch == nullptr)
         return "";
     return RWCString(patch->getDlsFile()) + text;
+}
+
+int QBInstrumentTrack::render(std::int32_t speedNumerator, std::uint32_t speedDenominator, int cycles) {
+    firstRendered().clear();
+    secondRendered().clear();
+    setRenderedTransposition(getTransposition());
+    if (sequence_ == nullptr)
+        return 0;
+    // A track without an instrument still renders: strokes find their instrument through their sounds.
+    if (instrument_ != nullptr)
+        instrument_->resetLastNotes();
+    QBPlaybackMgr::lastKey = -1;
+
+    const GTFraction speed =
+        GTFraction::fromSigned(speedNumerator, 1) / GTFraction(static_cast<std::int32_t>(speedDenominator), 1);
+    GTFraction position;
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        const GTFraction length = sequence_->render(this, position, speed);
+        const RWOrdered& points = sequence_->getExpressionPoints();
+        if (points.entries() != 0)
+            renderExpressionCurves(points, sequence_->getCurrentLength(), position, speed);
+        position += length;
+    }
+    const GTFraction loop = GTFraction::fromSigned(QBPreferences::getTickOffset(), 1) +
+                            GTFraction(QBPreferences::getTicksPerBeat(), 1) * sequence_->getCurrentLength() * position;
+    if (output_ != nullptr)
+        output_->setLoopLength(loop.intValue());
+    return 0;
+}
+
+std::uint32_t QBInstrumentTrack::getUsedBeats() {
+    if (sequence_ == nullptr)
+        return 0;
+    const QBFolder* folder = sequence_->getFolder();
+    const QBFactory* catalogue = sequence_->getFactory();
+    const QBRhythmicItem* rest = catalogue == nullptr ? nullptr : catalogue->getRestItem(folder);
+    std::size_t used = sequence_->elementCount();
+    while (used > 0 && rest != nullptr && sequence_->getElement(used - 1)->getItem() == rest)
+        --used;
+    if (used == 0)
+        return 0;
+    const GTFraction end = sequence_->sumFractions(used) * sequence_->getCurrentLength();
+    return static_cast<std::uint32_t>(end.intValue()) + 2;
 }
 
 void QBInstrumentTrack::truncateToBeats(std::uint32_t) {

@@ -52,9 +52,17 @@ public:
     QBInstrument* getInstrument() const override;
     // The patch's sound-bank file followed by the text; "" without a patch.
     RWCString getSoundBankText(const RWCString& text) const override;
+    // The beats the sequence uses up to its last element that is not the catalogue's rest item, plus 2;
+    // 0 without a sequence or when only rests are left. The sequence is not changed.
+    std::uint32_t getUsedBeats() override;
     // Cuts the sequence to `beats` when the track owns it (a catalogue's item is never changed): the
     // track never owns one, so nothing happens.
     void truncateToBeats(std::uint32_t beats) override;
+
+    // Renders `cycles` cycles of the sequence at speed numerator/denominator (1/1 for the preview) into
+    // the output: the events of each cycle in order, the expression ramps of a cycle after its notes,
+    // then the loop length. Last notes and the registry's last key start cleared. 0.
+    int render(std::int32_t speedNumerator, std::uint32_t speedDenominator, int cycles);
 
     // Event output. Each does nothing (addEvent answers false) without an output.
     // Status 0 with data 1 0: a cell marker for element data 2; otherwise a note event. True.
