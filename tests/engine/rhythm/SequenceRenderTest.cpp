@@ -129,9 +129,11 @@ TEST_F(SequenceRender, SpokenSyllablesUnderTheBolsSoundSet) {
     EXPECT_EQ(sent.ons, (Notes{{0, 36}, {480, 50}, {1440, 46}}));
     EXPECT_EQ(sent.offs, (Notes{{480, 36}, {1440, 50}}));
     const juce::MidiMessageSequence& events = out.sequence.getEvents();
-    for (int i = 0; i < events.getNumEvents(); ++i)
-        if (events.getEventPointer(i)->message.isNoteOn())
+    for (int i = 0; i < events.getNumEvents(); ++i) {
+        if (events.getEventPointer(i)->message.isNoteOn()) {
             EXPECT_EQ(events.getEventPointer(i)->message.getVelocity(), 120);
+        }
+    }
 }
 
 // "Kaida": eight eighths, Ge on even and Ke on odd elements, with a play window.

@@ -117,6 +117,11 @@ TEST_F(DemoLibrary, FilesLoadAndRegisterTheirInstruments) {
         EXPECT_NE(item(tabla_, name), nullptr) << name;
     EXPECT_NE(item(general_, "Aaroh"), nullptr);
     EXPECT_NE(item(general_, "Pakad"), nullptr);
+    // The programs' sound sets find them: TABLA and BOLS the tabla, BANSURI the wind.
+    QBComponentsMgr& manager = QBComponentsMgr::instance();
+    EXPECT_EQ(manager.instrumentForAlias("Tabla"), tabla_);
+    EXPECT_EQ(manager.instrumentForAlias("Bols"), tabla_);
+    EXPECT_EQ(manager.instrumentForAlias("Bansuri"), general_);
 }
 
 // The first sub-folder of that name in the instrument's catalogues, or null.
