@@ -182,4 +182,43 @@ TEST_F(DemoLibrary, PakadUnderBansuriTwoCycles) {
     expectEvents(render(pakad, "Bansuri"), golden::pakadUnderBansuri);
 }
 
+// (tick, key) of the note-ons of a rendered list.
+std::vector<std::pair<int, int>> noteOns(const std::vector<std::string>& events) {
+    std::vector<std::pair<int, int>> ons;
+    for (const std::string& e : events) {
+        int tick = 0;
+        unsigned status = 0, key = 0, velocity = 0;
+        if (std::sscanf(e.c_str(), "%d: %X %X %X", &tick, &status, &key, &velocity) == 4 && status == 0x90 &&
+            velocity > 0)
+            ons.emplace_back(tick, static_cast<int>(key));
+    }
+    return ons;
+}
+
+// The BOLS program speaks the syllables of the cycle: DHA 36, DHIN 47, TIN 50, TA 41.
+TEST_F(DemoLibrary, TeentaalSpokenUnderBols) {
+    const std::vector<std::pair<int, int>> ons = noteOns(render(item(tabla_, "Teentaal"), "Bols"));
+    ASSERT_EQ(ons.size(), 32u);
+    const int keys[] = {36, 47, 47, 36, 36, 47, 47, 36, 36, 50, 50, 41, 41, 47, 47, 36};
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(ons[static_cast<std::size_t>(i)], std::make_pair(480 * i, keys[i % 16])) << i;
+}
+
+// Windows read back from the file: "Kaida" whole across four eighths of "Kaida layout", the second half
+// of "Kaida B" spread across its quarter, then DHA; markers only where a run starts.
+TEST_F(DemoLibrary, KaidaLayoutPlaysItsWindows) {
+    const std::vector<std::string> events = render(item(tabla_, "Kaida layout"), "Tabla");
+    std::vector<int> markers;
+    for (const std::string& e : events)
+        if (e.find(": FF 01") != std::string::npos)
+            markers.push_back(std::atoi(e.c_str()));
+    EXPECT_EQ(markers, (std::vector<int>{0, 960, 1440, 1920, 2880, 3360}));
+    std::vector<int> strokeTicks;
+    for (const auto& on : noteOns(events))
+        if (strokeTicks.empty() || strokeTicks.back() != on.first)
+            strokeTicks.push_back(on.first);
+    const std::vector<int> firstCycle(strokeTicks.begin(), strokeTicks.begin() + 13);
+    EXPECT_EQ(firstCycle, (std::vector<int>{0, 120, 240, 360, 480, 600, 720, 840, 960, 1080, 1200, 1320, 1440}));
+}
+
 }  // namespace
