@@ -71,6 +71,11 @@ public:
         root_->setRestItem(item);
     }
 
+    // A tag of the catalogue (kind 3 of its symbols) on the sequence.
+    void tag(QBRhythmicSequence* sequence, const char* text) {
+        sequence->appendTag(catalogue_->getSymbols().intern(3, RWCollectableString(text)));
+    }
+
     // Hands the catalogue to the instrument, which readies every item for it.
     void attachTo(QBInstrument& instrument) {
         instrument.attachFactory(catalogue_);
@@ -163,11 +168,13 @@ std::unique_ptr<QBInstrument> tabla() {
     teentaal->addBar(new QBTali(frac(13)));
     teentaal->setStartBeat(frac(1));
     teentaal->setDescription("#T:2-4 Teentaal theka");
+    library.tag(teentaal, "Practice Cycle");
     auto* rupak = sequence<QBRhythmicCycle>(library, cycles, "Rupak", frac(7), {tin, tin, na, dhin, na, dhin, na});
     rupak->addBar(new QBKhali(frac(1)));
     rupak->addBar(new QBTali(frac(4)));
     rupak->addBar(new QBTali(frac(6)));
     rupak->setStartBeat(frac(1));
+    library.tag(rupak, "Practice Cycle");
 
     QBFolder* patterns = library.folder("Patterns");
     sequence<QBRhythmicPattern>(library, patterns, "Tihai 5/7", frac(5), {dha, tit, ge, dha, tit, ge, dha});

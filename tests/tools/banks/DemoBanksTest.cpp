@@ -115,6 +115,9 @@ TEST_F(DemoLibrary, FilesLoadAndRegisterTheirInstruments) {
     EXPECT_TRUE(general_->usesAltChannel());
     for (const char* name : {"Teentaal", "Rupak", "Tihai 5/7", "Kaida", "Kaida B", "Kaida layout", "Theka ref", "Swell"})
         EXPECT_NE(item(tabla_, name), nullptr) << name;
+    // The cycles are offered as practice cycles.
+    EXPECT_NE(item(tabla_, "Teentaal")->findTag("Practice Cycle"), nullptr);
+    EXPECT_NE(item(tabla_, "Rupak")->findTag("Practice Cycle"), nullptr);
     EXPECT_NE(item(general_, "Aaroh"), nullptr);
     EXPECT_NE(item(general_, "Pakad"), nullptr);
     // The programs' sound sets find them: TABLA and BOLS the tabla, BANSURI the wind.
