@@ -56,10 +56,15 @@ public:
         return sub;
     }
 
+    // Names are unique within a catalogue: a second item of a name is a mistake of this builder.
     template <class T>
     T* place(QBFolder* folder, T* item) {
         item->setFolder(folder);
-        folder->getItems().insert(item);
+        if (folder->getItems().insert(item) != item) {
+            const std::string name = item->getName().data();
+            delete item;
+            throw std::logic_error("two demo items named " + name);
+        }
         catalogue_->getContainer().getItems().insert(item);
         return item;
     }
@@ -98,10 +103,11 @@ QBMelodicStroke* bol(Library& library, QBFolder* folder, QBInstrument& instrumen
     return library.place(folder, stroke);
 }
 
-// A note of the wind's "Main" sound; its name and marks come from the swar.
-QBMelodicStroke* note(Library& library, QBFolder* folder, QBInstrument& instrument, unsigned swarIndex) {
+// A note of the wind's "Main" sound, named `name`; its texts and marks come from the swar.
+QBMelodicStroke* note(Library& library, QBFolder* folder, QBInstrument& instrument, unsigned swarIndex,
+                      const char* name) {
     auto* stroke = new QBMelodicStroke;
-    stroke->setName(swar(swarIndex)->getName(false));
+    stroke->setName(name);
     stroke->getStrokes().addUnlessEqual(new QBAnyStroke(instrument.findSound("Main"), swar(swarIndex), "", 0, 0));
     return library.place(folder, stroke);
 }
@@ -233,16 +239,16 @@ std::unique_ptr<QBInstrument> bansuriAll() {
     QBInstrument& g = *instrument;
     Library library("Bansuri", false);
     QBFolder* notes = library.folder("Notes");
-    QBMelodicStroke* sa = note(library, notes, g, 60);
-    QBMelodicStroke* re = note(library, notes, g, 62);
-    QBMelodicStroke* ga = note(library, notes, g, 64);
-    QBMelodicStroke* ma = note(library, notes, g, 66);
-    QBMelodicStroke* pa = note(library, notes, g, 67);
-    QBMelodicStroke* dha = note(library, notes, g, 69);
-    QBMelodicStroke* ni = note(library, notes, g, 71);
-    QBMelodicStroke* upperSa = note(library, notes, g, 72);
-    note(library, notes, g, 61);
-    note(library, notes, g, 48);
+    QBMelodicStroke* sa = note(library, notes, g, 60, "Sa");
+    QBMelodicStroke* re = note(library, notes, g, 62, "Re");
+    QBMelodicStroke* ga = note(library, notes, g, 64, "Ga");
+    QBMelodicStroke* ma = note(library, notes, g, 66, "Ma tivra");
+    QBMelodicStroke* pa = note(library, notes, g, 67, "Pa");
+    QBMelodicStroke* dha = note(library, notes, g, 69, "Dha");
+    QBMelodicStroke* ni = note(library, notes, g, 71, "Ni");
+    QBMelodicStroke* upperSa = note(library, notes, g, 72, "Sa upper");
+    note(library, notes, g, 61, "Re komal");
+    note(library, notes, g, 48, "Sa lower");
     auto* rest = new QBMelodicStroke;
     rest->setName("-");
     library.place(notes, rest);
@@ -265,10 +271,10 @@ std::unique_ptr<QBInstrument> bansuriYaman() {
     QBInstrument& g = *instrument;
     Library library("Yaman", false);
     QBFolder* phrases = library.folder("Phrases");
-    QBMelodicStroke* lowNi = note(library, phrases, g, 59);
-    QBMelodicStroke* re = note(library, phrases, g, 62);
-    QBMelodicStroke* ga = note(library, phrases, g, 64);
-    QBMelodicStroke* sa = note(library, phrases, g, 60);
+    QBMelodicStroke* lowNi = note(library, phrases, g, 59, "Ni lower");
+    QBMelodicStroke* re = note(library, phrases, g, 62, "Re");
+    QBMelodicStroke* ga = note(library, phrases, g, 64, "Ga");
+    QBMelodicStroke* sa = note(library, phrases, g, 60, "Sa");
     auto* pakad = sequence<QBRhythmicPattern>(library, phrases, "Pakad", frac(5), {lowNi, re, ga, re, sa}, frac(80));
     // Ga glides down two eighths of the swing into Re.
     pakad->getElement(2)->ensureOverride();
