@@ -36,6 +36,7 @@
 #include "strokes/QBMultiStroke.h"
 #include "strokes/QBTunedStroke.h"
 #include "strokes/QBUnaudibleStroke.h"
+#include "tracks/QBInstrumentTrack.h"
 #include "tracks/QBTrack.h"
 
 namespace {
@@ -54,7 +55,7 @@ const QBClassRow engineClasses[] = {
     {111, &QBCreateInstance<QBSequencedItem>, "QBSequencedItem"},               //  5
     {159, &QBCreateInstance<QBMultiStroke>, "QBMultiStroke"},                   //  6
     {164, &QBCreateInstance<QBRaagProperties>, "QBRaagProperties"},             //  7
-    // {315, &QBCreateInstance<QBInstrumentTrack>, "QBInstrumentTrack"},        //  8
+    {315, &QBCreateInstance<QBInstrumentTrack>, "QBInstrumentTrack"},           //  8
     {105, &QBCreateInstance<QBRhythmicCycle>, "QBRhythmicCycle"},               //  9
     {310, &QBCreateInstance<QBInstrumentPart>, "QBInstrumentPart"},             // 10
     {303, &QBCreateInstance<QBRhythmicInstrument>, "QBRhythmicInstrument"},     // 11

@@ -61,6 +61,13 @@ public:
     // Renders one cycle of the sequence into the track from cycle position `cyclePosition` at `speed`;
     // answers the length rendered.
     virtual GTFraction render(QBInstrumentTrack* track, const GTFraction& cyclePosition, const GTFraction& speed);
+    // Plays the elements of `sub` whose shares start in [from, to) across `span` (a share of this sequence,
+    // already divided by the speed) from `start`: spread over the whole span, or each at its share of the
+    // whole of `sub` scaled to the span. Strokes struck, no glides, no cell markers; nothing for a stored
+    // item.
+    void renderWindow(QBInstrumentTrack* track, int trackIndex, const GTFraction& cyclePosition,
+                      const QBRhythmicSequence* sub, const GTFraction& span, const GTFraction& from,
+                      const GTFraction& to, GTFraction start, const GTFraction& speed, bool spread) const;
 
     void setDescription(const RWCString& text) { setDescriptionText(text); }
     GTFraction getTempo() const { return tempo_; }

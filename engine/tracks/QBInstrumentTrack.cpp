@@ -6,12 +6,20 @@
 #include <vector>
 
 #include "catalogue/QBFactory.h"
+#include "catalogue/QBFolder.h"
 #include "instruments/QBInstrument.h"
 #include "log/ZYLog.h"
+#include "loops/QBSequencedPoint.h"
 #include "midi/ZYMidiSequence.h"
 #include "playback/QBMIDIPatch.h"
 #include "playback/QBPlaybackMgr.h"
 #include "rhythm/QBRhythmicSequence.h"
+#include "rhythm/QBSequencedItem.h"
+#include "rw/RWObjectIO.h"
+#include "rw/RWReadTable.h"
+#include "rw/RWvistream.h"
+#include "rw/RWvostream.h"
+#include "settings/QBPreferences.h"
 
 namespace {
 
@@ -100,6 +108,8 @@ QBInstrumentTrack::QBInstrumentTrack(const QBInstrumentTrack& other) : QBTrack(o
 QBInstrumentTrack::~QBInstrumentTrack() {
     if (ownsInstrument_)
         delete instrument_;
+    else if (instrument_ != nullptr && instrument_->getInstrumentTrack() == this)
+        instrument_->setInstrumentTrack(nullptr);
 }
 
 RWCollectable* QBInstrumentTrack::newSpecies() const {
@@ -112,6 +122,56 @@ RWCollectable* QBInstrumentTrack::copy() const {
 
 RWClassID QBInstrumentTrack::isA() const {
     return classID;
+}
+
+void QBInstrumentTrack::saveGuts(RWvostream& stream) const {
+    QBTrack::saveGuts(stream);
+    rwWriteObject(stream, instrument_);
+    rwWriteObject(stream, itemFolder_);
+    rwWriteObject(stream, sequence_);
+    stream << bank_;
+    stream << subBank_;
+    stream << program_;
+    stream << channel_;
+    stream << static_cast<const RWCollectable&>(label_);
+    for (float setting : soundSettings_)
+        stream << setting;
+    stream << valueD_;
+}
+
+void QBInstrumentTrack::restoreGuts(RWvistream& stream) {
+    QBTrack::restoreGuts(stream);
+    QBInstrument* instrument = rwReadAs<QBInstrument>(stream);
+    itemFolder_ = rwReadAs<QBFolder>(stream);
+    sequence_ = rwReadAs<QBRhythmicSequence>(stream);
+    stream >> bank_;
+    stream >> subBank_;
+    stream >> program_;
+    stream >> channel_;
+    // A channel beyond 15 would turn note events into other kinds of MIDI message.
+    channel_ = static_cast<std::int16_t>(channel_ & 15);
+    rwReadIntoSameClass(stream, label_);
+    if (restoringVersion().compareTo("HV312") >= 0) {
+        for (float& setting : soundSettings_)
+            stream >> setting;
+        stream >> valueD_;
+    }
+
+    // The restored instrument belongs to the first track of the read that names it; a later track of
+    // the same read plays it without owning it.
+    if (ownsInstrument_ && instrument_ != instrument)
+        delete instrument_;
+    instrument_ = instrument;
+    ownsInstrument_ = true;
+    if (instrument_ != nullptr) {
+        if (instrument_->getInstrumentTrack() == nullptr)
+            rwAdopt(instrument_);
+        else
+            ownsInstrument_ = false;
+        instrument_->setInstrumentTrack(this);
+    }
+    if (const QBMIDIPatch* patch = getPatch())
+        keyFromSwar_ = patch->keyFromSwar;
 }
 
 QBInstrument* QBInstrumentTrack::getInstrument() const {
@@ -210,6 +270,112 @@ void QBInstrumentTrack::renderMeend(std::uint32_t start, std::uint32_t end, std:
     } catch (const std::exception&) {
         zyLog("meend", "Meend ERROR!");
     }
+}
+
+void QBInstrumentTrack::rampExpression(std::uint32_t start, std::uint32_t end, std::int32_t from, std::int32_t to,
+                                       std::int32_t channel) {
+    const std::uint32_t last = clearLowBits(end);
+    const std::uint32_t first = clearLowBits(start) + 4;
+    if (first == last || from == to) {
+        sendExpression(first, channel, to);
+        return;
+    }
+    // Start and end in one 4-tick block: no room for a ramp.
+    if (last < first)
+        return;
+    const std::uint32_t span = last - first;
+    const std::int64_t rise = static_cast<std::int64_t>(to) - from;
+    std::uint64_t steps = static_cast<std::uint64_t>(rise < 0 ? -rise : rise);
+    if (4 * steps > span)
+        steps = span / 4;
+    const std::uint64_t stepTicks = span / steps;
+    for (std::uint64_t t = first; t <= last; t += stepTicks) {
+        const std::uint32_t u = clearLowBits(static_cast<std::uint32_t>(t));
+        const std::int64_t value = from + static_cast<std::int64_t>(u - first) * rise / static_cast<std::int64_t>(span);
+        sendExpression(u, channel, static_cast<std::int32_t>(value));
+    }
+}
+
+void QBInstrumentTrack::renderExpressionCurves(const RWOrdered& points, const GTFraction& length,
+                                               const GTFraction& position, const GTFraction& speed) {
+    if (points.entries() == 0)
+        return;
+    const GTFraction ticksPerBeat(QBPreferences::getTicksPerBeat(), 1);
+    const GTFraction cycleStart =
+        GTFraction::fromSigned(QBPreferences::getTickOffset(), 1) + ticksPerBeat * length * position;
+    const auto tickOf = [&](const QBSequencedPoint& point) {
+        const GTFraction within = GTFraction::fromSigned(point.getUnit() - 1, 1) +
+                                  GTFraction::fromSigned(point.getPercent(), 100);
+        return cycleStart + ticksPerBeat * within / speed;
+    };
+    const auto* firstPoint = static_cast<const QBSequencedPoint*>(points.at(0));
+    QBSequencedPoint prev(firstPoint->getUnit(), firstPoint->getPercent(), 127);
+    for (std::size_t i = 0; i < points.entries(); ++i) {
+        const auto* point = static_cast<const QBSequencedPoint*>(points.at(i));
+        if (point == nullptr)
+            continue;
+        const GTFraction from = tickOf(prev);
+        const GTFraction to = tickOf(*point);
+        if (to >= from)
+            rampExpression(static_cast<std::uint32_t>(from.intValue()), static_cast<std::uint32_t>(to.intValue()),
+                           prev.getValue(), point->getValue(), channel_);
+        prev = *point;
+    }
+}
+
+RWCString QBInstrumentTrack::getSoundBankText(const RWCString& text) const {
+    // Looking the patch up may resolve the key triple from the name first.
+    const QBMIDIPatch* patch = const_cast<QBInstrumentTrack*>(this)->getPatch();
+    if (patch == nullptr)
+        return "";
+    return RWCString(patch->getDlsFile()) + text;
+}
+
+int QBInstrumentTrack::render(std::int32_t speedNumerator, std::uint32_t speedDenominator, int cycles) {
+    firstRendered().clear();
+    secondRendered().clear();
+    setRenderedTransposition(getTransposition());
+    if (sequence_ == nullptr)
+        return 0;
+    // A track without an instrument still renders: strokes find their instrument through their sounds.
+    if (instrument_ != nullptr)
+        instrument_->resetLastNotes();
+    QBPlaybackMgr::lastKey = -1;
+
+    const GTFraction speed =
+        GTFraction::fromSigned(speedNumerator, 1) / GTFraction(static_cast<std::int32_t>(speedDenominator), 1);
+    GTFraction position;
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        const GTFraction length = sequence_->render(this, position, speed);
+        const RWOrdered& points = sequence_->getExpressionPoints();
+        if (points.entries() != 0)
+            renderExpressionCurves(points, sequence_->getCurrentLength(), position, speed);
+        position += length;
+    }
+    const GTFraction loop = GTFraction::fromSigned(QBPreferences::getTickOffset(), 1) +
+                            GTFraction(QBPreferences::getTicksPerBeat(), 1) * sequence_->getCurrentLength() * position;
+    if (output_ != nullptr)
+        output_->setLoopLength(loop.intValue());
+    return 0;
+}
+
+std::uint32_t QBInstrumentTrack::getUsedBeats() {
+    if (sequence_ == nullptr)
+        return 0;
+    const QBFolder* folder = sequence_->getFolder();
+    const QBFactory* catalogue = sequence_->getFactory();
+    const QBRhythmicItem* rest = catalogue == nullptr ? nullptr : catalogue->getRestItem(folder);
+    std::size_t used = sequence_->elementCount();
+    while (used > 0 && rest != nullptr && sequence_->getElement(used - 1)->getItem() == rest)
+        --used;
+    if (used == 0)
+        return 0;
+    const GTFraction end = sequence_->sumFractions(used) * sequence_->getCurrentLength();
+    return static_cast<std::uint32_t>(end.intValue()) + 2;
+}
+
+void QBInstrumentTrack::truncateToBeats(std::uint32_t) {
+    // The sequence is an item of the library's catalogue, which a composition must not change.
 }
 
 QBMIDIPatch* QBInstrumentTrack::getPatch() {

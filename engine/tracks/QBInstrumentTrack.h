@@ -6,15 +6,15 @@
 // Every controller and pitch-wheel event is built for MIDI channel 1 whatever channel the track holds;
 // the channel arguments are carried but not applied.
 //
-// So far the class has what the stroke player and the rhythmic items need: the output, the channels,
-// the patch and the event operations. Its stream form, render and registration with the class registry
-// come with the rendering.
+// A render walks the sequence cycle by cycle (the sequence emits its notes, cell markers and glides
+// through this track), adds the expression ramps of each cycle, and last sets the loop length.
 
 #include <array>
 #include <cstdint>
 
 #include "rw/RWCString.h"
 #include "rw/RWCollectableString.h"
+#include "rw/RWOrdered.h"
 #include "tracks/QBTrack.h"
 
 class QBFolder;
@@ -41,8 +41,28 @@ public:
     RWCollectable* newSpecies() const override;
     RWCollectable* copy() const override;
     RWClassID isA() const override;
+    // After the track's fields: instrument, item folder, sequence (references); bank, sub-bank, program,
+    // channel; label; from "HV312" (of the owner's file) the twelve sound settings and value D. Reading
+    // points the instrument back at this track and takes key-from-swar from the patch. The track owns a
+    // restored instrument unless another track of the same read took it first; a channel is kept to
+    // 0..15.
+    void saveGuts(RWvostream& stream) const override;
+    void restoreGuts(RWvistream& stream) override;
 
     QBInstrument* getInstrument() const override;
+    // The patch's sound-bank file followed by the text; "" without a patch.
+    RWCString getSoundBankText(const RWCString& text) const override;
+    // The beats the sequence uses up to its last element that is not the catalogue's rest item, plus 2;
+    // 0 without a sequence or when only rests are left. The sequence is not changed.
+    std::uint32_t getUsedBeats() override;
+    // Cuts the sequence to `beats` when the track owns it (a catalogue's item is never changed): the
+    // track never owns one, so nothing happens.
+    void truncateToBeats(std::uint32_t beats) override;
+
+    // Renders `cycles` cycles of the sequence at speed numerator/denominator (1/1 for the preview) into
+    // the output: the events of each cycle in order, the expression ramps of a cycle after its notes,
+    // then the loop length. Last notes and the registry's last key start cleared. 0.
+    int render(std::int32_t speedNumerator, std::uint32_t speedDenominator, int cycles);
 
     // Event output. Each does nothing (addEvent answers false) without an output.
     // Status 0 with data 1 0: a cell marker for element data 2; otherwise a note event. True.
@@ -53,6 +73,15 @@ public:
     void sendPitchBend(std::uint32_t tick, std::int32_t channel, const GTFraction& f);
     // Pitch offset := eighths; then the bend eighths / 8.
     void sendPitchOffset(std::uint32_t tick, std::int32_t channel, std::int32_t eighths);
+    // Controller 11 from value `from` at the start to `to` at the end, on 4-tick steps: at most one event
+    // per 4 ticks, the first 4 ticks after the start's block; `to` is sent only when a step lands on the
+    // end's block.
+    void rampExpression(std::uint32_t start, std::uint32_t end, std::int32_t from, std::int32_t to,
+                        std::int32_t channel);
+    // The ramps between the expression points (QBSequencedPoint) of one cycle of `length` beats at cycle
+    // position `position` and speed `speed`, starting from value 127 at the first point.
+    void renderExpressionCurves(const RWOrdered& points, const GTFraction& length, const GTFraction& position,
+                                const GTFraction& speed);
     // One glide from start to end of `amount` eighths of the pitch-wheel swing along the curve text
     // ("pos:val;" pairs, positions 0..400, values in percent); the pitch offset then holds the glide's end.
     // A curve that cannot be read logs "Meend ERROR!" and leaves the pitch offset.
@@ -91,6 +120,9 @@ public:
     void setPitchOffset(std::int32_t eighths) { pitchOffset_ = eighths; }
     const std::array<float, 12>& getSoundSettings() const { return soundSettings_; }
     std::int32_t getValueD() const { return valueD_; }
+    void setSoundSettings(const std::array<float, 12>& settings) { soundSettings_ = settings; }
+    void setValueD(std::int32_t value) { valueD_ = value; }
+    void setLabel(const RWCString& label) { label_ = label; }
 
 private:
     QBRhythmicSequence* sequence_ = nullptr;

@@ -292,4 +292,53 @@ std::vector<Sample> pluckedStrings()
 
     return samples;
 }
+
+Sample bansuriTone()
+{
+    constexpr double rate = 44100.0;
+    constexpr int length = windLoopEnd + 4410;
+    constexpr int loop = windLoopEnd - windLoopStart;
+
+    // A few soft harmonics over a breath that repeats with the loop: the
+    // noise is one loop long and read cyclically, so the sustain loops
+    // without a click; the attack swells in before the loop starts.
+    std::vector<double> breath ((size_t) loop);
+    juce::Random random (4321);
+    double low = 0.0;
+
+    for (auto& b : breath)
+    {
+        low += 0.08 * ((random.nextDouble() * 2.0 - 1.0) - low);
+        b = low;
+    }
+
+    std::vector<double> s ((size_t) length, 0.0);
+    const double weights[] = { 1.0, 0.32, 0.12, 0.05 };
+
+    for (int i = 0; i < length; ++i)
+    {
+        const double swell = std::min (1.0, (double) i / windLoopStart);
+        const double attack = 1.0 - (1.0 - swell) * (1.0 - swell);
+        const double cyclePhase = twoPi * (double) (i % windPeriod) / windPeriod;
+        double tone = 0.0;
+
+        for (int h = 0; h < 4; ++h)
+            tone += weights[h] * std::sin ((h + 1) * cyclePhase);
+
+        const double vibrato = 1.0 + 0.06 * std::sin (twoPi * 5.0 * (double) (i % loop) / loop * (loop / rate));
+        const double noise = breath[(size_t) ((i < windLoopStart ? i : i - windLoopStart) % loop)];
+        s[(size_t) i] = attack * (tone * vibrato + 0.9 * noise);
+    }
+
+    double max = 1.0e-9;
+    for (double v : s)
+        max = std::max (max, std::abs (v));
+
+    juce::AudioBuffer<float> audio (1, length);
+
+    for (int i = 0; i < length; ++i)
+        audio.setSample (0, i, (float) (s[(size_t) i] * 0.5 / max));
+
+    return { "BansuriC5", rate, 16, std::move (audio) };
+}
 } // namespace ZYDemoSounds

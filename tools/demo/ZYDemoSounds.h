@@ -30,4 +30,12 @@ constexpr int droneLoopEnd = droneLoopStart + dronePeriod * 262;
 // Plucked strings with a buzzing bridge at two roots (notes 48 and 72).
 // 44.1 kHz, 32-bit float, mono.
 std::vector<Sample> pluckedStrings();
+
+// A bansuri-like breathy wind tone near C5 (note 72), its sustain repeating
+// seamlessly between the frames windLoopStart and windLoopEnd. 44.1 kHz,
+// 16-bit, mono.
+Sample bansuriTone();
+constexpr int windLoopStart = 22050;
+constexpr int windPeriod = 84;                         // frames per cycle: 44100 / 84 = 525 Hz
+constexpr int windLoopEnd = windLoopStart + windPeriod * 525;
 } // namespace ZYDemoSounds

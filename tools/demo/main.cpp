@@ -89,6 +89,8 @@ int main (int argc, char** argv)
         for (const auto& s : ZYDemoSounds::pluckedStrings())
             writeSample (data, s), ++count;
 
+        writeSample (data, ZYDemoSounds::bansuriTone()), ++count;
+
         makeFolder (args["--root"].getChildFile ("Bases"));
 
         const auto midiFile = args["--midi"];
