@@ -19,6 +19,7 @@
 #include "instruments/QBInstrumentPart.h"
 #include "instruments/QBInstrumentSound.h"
 #include "midi/ZYMidiSequence.h"
+#include "support/MidiEventTexts.h"
 #include "notes/QBSwar.h"
 #include "notes/QBSwarManager.h"
 #include "playback/QBMIDIPatch.h"
@@ -92,22 +93,7 @@ struct TrackInto {
     QBInstrumentTrack track;
 };
 
-// "tick: bytes" of every event, in order, bytes in upper-case hex.
-inline std::vector<std::string> eventTexts(const ZYMidiSequence& sequence) {
-    std::vector<std::string> texts;
-    const juce::MidiMessageSequence& events = sequence.getEvents();
-    for (int i = 0; i < events.getNumEvents(); ++i) {
-        const juce::MidiMessage& m = events.getEventPointer(i)->message;
-        std::string text = std::to_string(static_cast<long long>(m.getTimeStamp())) + ":";
-        for (int b = 0; b < m.getRawDataSize(); ++b) {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, " %02X", m.getRawData()[b]);
-            text += hex;
-        }
-        texts.push_back(text);
-    }
-    return texts;
-}
+using testsupport::eventTexts;
 
 // Stored as a string; reading it makes its text the version of the file being read, so that the objects
 // after it in the same read see that version.

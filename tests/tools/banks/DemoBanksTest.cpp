@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GoldenRenders.h"
+#include "support/MidiEventTexts.h"
 #include "ZYDemoBanks.h"
 #include "catalogue/QBContainer.h"
 #include "catalogue/QBFactory.h"
@@ -68,24 +69,7 @@ protected:
         QBInstrumentTrack track(soundSet, nullptr, sequence);
         track.setOutput(&out);
         track.render(1, 1, 2);
-        return texts(out);
-    }
-
-    // "tick: bytes" of every event in order, bytes in upper-case hex.
-    static std::vector<std::string> texts(const ZYMidiSequence& sequence) {
-        std::vector<std::string> lines;
-        const juce::MidiMessageSequence& events = sequence.getEvents();
-        for (int i = 0; i < events.getNumEvents(); ++i) {
-            const juce::MidiMessage& m = events.getEventPointer(i)->message;
-            std::string line = std::to_string(static_cast<long long>(m.getTimeStamp())) + ":";
-            for (int b = 0; b < m.getRawDataSize(); ++b) {
-                char hex[4];
-                std::snprintf(hex, sizeof hex, " %02X", m.getRawData()[b]);
-                line += hex;
-            }
-            lines.push_back(line);
-        }
-        return lines;
+        return testsupport::eventTexts(out);
     }
 
     static std::filesystem::path* root_;
