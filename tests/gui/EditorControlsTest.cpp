@@ -58,7 +58,7 @@ TEST_P (ControlMapping, MovingTheControlChangesItsParameterOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P (Window, ControlMapping, ::testing::ValuesIn (controls),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testRow) { return std::string (testRow.param.name); });
 
 TEST_F (EditorTest, OpeningTheWindowWritesNoParameter)
 {
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P (Window, BendRangeField,
                           ::testing::Values (BendRow { "3", 0.3f }, BendRow { "1", 0.1f }, BendRow { "8", 0.8f },
                                              BendRow { "9", 0.8f }, BendRow { "0", 0.8f }, BendRow { "abc", 0.8f },
                                              BendRow { "", 0.8f }, BendRow { "-2", 0.8f }),
-                          [] (const auto& info) { return "Row" + std::to_string (info.index); });
+                          [] (const auto& testRow) { return "Row" + std::to_string (testRow.index); });
 
 struct ValueBoxRow
 {
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P (Window, ValueBox,
                                              // No place of their own: the box stays where it was.
                                              ValueBoxRow { P::pitchBendRange, { 248, 48, 41, 16 }, 42 },
                                              ValueBoxRow { P::fade, { 248, 48, 41, 16 }, 42 }),
-                          [] (const auto& info) { return "Parameter" + std::to_string (info.param.parameter); });
+                          [] (const auto& testRow) { return "Parameter" + std::to_string (testRow.param.parameter); });
 
 TEST_F (EditorTest, ResetShowsTheDefaultAndChangesFollowWhileTheBoxIsShown)
 {
@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P (Window, SpriteCells,
                                              SpriteRow { 74, { 637, 952, 158, 68 } },
                                              SpriteRow { 79, { 637, 1020, 158, 68 } }, SpriteRow { 80, {} },
                                              SpriteRow { -1, {} }),
-                          [] (const auto& info) { return "Row" + std::to_string (info.index); });
+                          [] (const auto& testRow) { return "Row" + std::to_string (testRow.index); });
 
 TEST_F (EditorTest, InstrumentPictureIsTheProgramsCellOfTheSheet)
 {
@@ -347,5 +347,5 @@ TEST_P (Meter, LightsRowsFromTheBottom)
 INSTANTIATE_TEST_SUITE_P (Window, Meter,
                           ::testing::Values (MeterRow { 0.0f, 0 }, MeterRow { 0.5f, 25 }, MeterRow { 1.0f, 51 },
                                              MeterRow { 2.0f, 51 }, MeterRow { -1.0f, 0 }),
-                          [] (const auto& info) { return "Row" + std::to_string (info.index); });
+                          [] (const auto& testRow) { return "Row" + std::to_string (testRow.index); });
 } // namespace

@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P (Window, PaneModes,
                           ::testing::Values (PaneRow { 0, 344, 447, true, false, false, false },
                                              PaneRow { 1, 877, 447, false, true, true, false },
                                              PaneRow { 2, 877, 719, false, true, true, true }),
-                          [] (const auto& info) { return "Mode" + std::to_string (info.param.mode); });
+                          [] (const auto& testRow) { return "Mode" + std::to_string (testRow.param.mode); });
 
 TEST_F (EditorTest, LibrarianTogglesHideAShownLibrarianAndShowBothPanesOtherwise)
 {

@@ -96,7 +96,7 @@ TEST_P (RotaryDot, OnlyAMaroonDotFourteenPixelsFromTheCentre)
 INSTANTIATE_TEST_SUITE_P (LookAndFeel, RotaryDot,
                           ::testing::Values (DotRow { 0.5f, 24, 10 }, DotRow { 0.0f, 17, 36 }, DotRow { 1.0f, 31, 36 },
                                              DotRow { 0.8f, 38, 24 }),
-                          [] (const auto& info) { return "Row" + std::to_string (info.index); });
+                          [] (const auto& testRow) { return "Row" + std::to_string (testRow.index); });
 
 TEST_F (LookAndFeelTest, PopupMenuRowsAreTwentyPixelsHighSeparatorsToo)
 {
