@@ -106,7 +106,7 @@ public:
 
     // The audio path: nothing while loading or silent; the host's MIDI in
     // play state 0; the sequence on the play head's clock in play state 2.
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& hostMidi);
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& hostMidi) noexcept;
 
     // The host's position, copied at every block (bpm 0 when the host gives no tempo).
     void setHostPosition (const juce::AudioPlayHead::CurrentPositionInfo& position) noexcept { hostPosition.store (position); }
@@ -139,9 +139,8 @@ public:
 
 private:
     void readProgramList();
-    void loadProgramZones (const ZYProgram& program);
     juce::File dataFolderFile() const;
-    void renderPreview (juce::AudioBuffer<float>& buffer, int numSamples);
+    void renderPreview (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
     void showWaitCursor (bool show);
     void refreshEditor();
 

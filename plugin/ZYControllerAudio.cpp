@@ -79,7 +79,7 @@ void ZYController::startPreview (int itemTempo)
     setPlayState (zyPlayPreview);
 }
 
-void ZYController::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& hostMidi)
+void ZYController::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& hostMidi) noexcept
 {
     const juce::ScopedLock sl (synth.getLock());
 
@@ -94,7 +94,7 @@ void ZYController::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuf
         renderPreview (buffer, buffer.getNumSamples());
 }
 
-void ZYController::renderPreview (juce::AudioBuffer<float>& buffer, int numSamples)
+void ZYController::renderPreview (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
 {
     const double rate = sampleRate.load();
 

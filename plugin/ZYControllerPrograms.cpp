@@ -1,6 +1,7 @@
 #include "ZYController.h"
 
 #include "ZYDataFiles.h"
+#include "ZYEngineBoundary.h"
 #include "ZYProgramZones.h"
 #include "settings/QBPreferences.h"
 
@@ -34,13 +35,14 @@ void ZYController::setCurrentProgram (int index)
 
     auto* program = programs[index];
 
+    // A failure while the zones load leaves the zones loaded so far.
     if (index > 0)
-    {
-        if (program->zones.isEmpty())
-            parseProgramZones (*program);
+        zyCallEngine ("program change", [&] {
+            if (program->zones.isEmpty())
+                parseProgramZones (*program);
 
-        loadProgramZones (*program);
-    }
+            synth.loadProgramZones (dataFolderFile(), program->zones, ZYDataFiles::find);
+        });
 
     showWaitCursor (false);
     loading = false;
@@ -66,24 +68,6 @@ void ZYController::parseProgramZones (ZYProgram& program)
     ZYProgramZones::appendZones (lines, program.name, program.zones);
 }
 
-void ZYController::loadProgramZones (const ZYProgram& program)
-{
-    const auto folder = dataFolderFile();
-
-    for (const auto* zone : program.zones)
-    {
-        const auto file = ZYDataFiles::find (folder, zone->sampleName + ".wav");
-
-        // Sample names were checked when the zones were read; a name that
-        // still resolves outside the folder (through the case look-up) is skipped.
-        if (! file.isAChildOf (folder))
-            continue;
-
-        synth.loadZone (file.getFullPathName(), zone->lowNote, zone->highNote, zone->rootNote, zone->loopStart,
-                        zone->loopEnd, zone->main, zone->lowVelocity, zone->highVelocity);
-    }
-}
-
 void ZYController::loadProgramBanks (const ZYProgram& program)
 {
     const auto stem = program.getBankName();
@@ -104,17 +88,21 @@ void ZYController::loadBank (const juce::String& stem)
 {
     const juce::ScopedLock sl (getEngineLock());
 
-    const juce::String bases (QBPreferences::instance().getBasesFolder().data());
-    const auto file = ZYDataFiles::find (nativeFile (bases), stem + ".hvb");
+    // A bank that fails to load leaves the program without its instruments;
+    // the program and the other banks stay.
+    zyCallEngine ("bank load", [&] {
+        const juce::String bases (QBPreferences::instance().getBasesFolder().data());
+        const auto file = ZYDataFiles::find (nativeFile (bases), stem + ".hvb");
 
-    if (! file.existsAsFile())
-        return;
+        if (! file.existsAsFile())
+            return;
 
-    // The engine's path of the file, with the name as it is on disk.
-    const auto path = bases + "\\" + file.getFileName();
+        // The engine's path of the file, with the name as it is on disk.
+        const auto path = bases + "\\" + file.getFileName();
 
-    if (componentsFileLoader)
-        componentsFileLoader (RWCString (path.toRawUTF8()));
+        if (componentsFileLoader)
+            componentsFileLoader (RWCString (path.toRawUTF8()));
+    });
 }
 
 void ZYController::showWaitCursor (bool show)

@@ -1,6 +1,7 @@
 #include "ZYPlugin.h"
 
 #include "ZYDefinitionText.h"
+#include "ZYEngineBoundary.h"
 #include "ZYPlugEditor.h"
 
 #include <cmath>
@@ -121,7 +122,7 @@ bool ZYPlugin::isBusesLayoutSupported (const BusesLayout& layouts) const
            && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
 }
 
-void ZYPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+void ZYPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept
 {
     controller->setHostPosition (hostPositionOf (getPlayHead()));
     controller->processBlock (buffer, midi);
@@ -241,17 +242,35 @@ void ZYPlugin::getStateInformation (juce::MemoryBlock& destination)
 
 void ZYPlugin::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    // The whole state is read before anything changes, so a state that
+    // cannot be read changes nothing.
+    int program = 0;
+    float restored[ZYPluginParameters::count] {};
+    bool readable = false;
 
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateTag))
+    zyCallEngine ("state restore", [&] {
+        const auto xml = getXmlFromBinary (data, sizeInBytes);
+
+        if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateTag))
+            return;
+
+        // A missing attribute gives its parameter 0.
+        program = ZYDefinitionText::leadingInteger (findAttribute (*xml, programAttribute));
+
+        for (int i = 0; i < ZYPluginParameters::count; ++i)
+            restored[i] = (float) findAttribute (*xml, attributeName (i)).getDoubleValue();
+
+        readable = true;
+    });
+
+    if (! readable)
         return;
 
-    // The program first (an index outside the list changes nothing), then every parameter;
-    // a missing attribute sets its parameter to 0.
-    setCurrentProgram (ZYDefinitionText::leadingInteger (findAttribute (*xml, programAttribute)));
+    // The program first (an index outside the list changes nothing), then every parameter.
+    setCurrentProgram (program);
 
     for (int i = 0; i < ZYPluginParameters::count; ++i)
-        setParameterNotifyingHost (i, (float) findAttribute (*xml, attributeName (i)).getDoubleValue());
+        setParameterNotifyingHost (i, restored[i]);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

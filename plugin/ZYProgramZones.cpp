@@ -1,9 +1,9 @@
 #include "ZYProgramZones.h"
 
 #include "ZYDefinitionText.h"
+#include "log/ZYLog.h"
 
 #include <algorithm>
-#include <iostream>
 
 namespace ZYProgramZones
 {
@@ -94,7 +94,7 @@ std::unique_ptr<ZYSampleZone> parseZoneText (const juce::String& zoneText)
 
     if (safeName.isEmpty() && sampleName.isNotEmpty())
     {
-        std::cout << "Zone skipped: sample name outside the data folder: " << sampleName << std::endl;
+        zyLog ("programs", ("zone skipped: sample name outside the data folder: " + sampleName).toStdString());
         return nullptr;
     }
 

@@ -32,7 +32,7 @@ Range clampRange (int low, int high);
 juce::String safeSampleName (const juce::String& name);
 
 // One zone text; none when its sample name is rejected (a diagnostic is
-// printed).
+// logged).
 std::unique_ptr<ZYSampleZone> parseZoneText (const juce::String& zoneText);
 
 // Appends the zones of the named program, in file order; returns how many.

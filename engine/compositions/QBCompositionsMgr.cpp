@@ -1,9 +1,9 @@
 #include "compositions/QBCompositionsMgr.h"
 
 #include <exception>
-#include <iostream>
 
 #include "components/QBComponentsMgr.h"
+#include "log/ZYLog.h"
 #include "persist/QBEngineClasses.h"
 #include "settings/QBPreferences.h"
 
@@ -30,7 +30,7 @@ QBCompositionsMgr::~QBCompositionsMgr() {
         if (QBPreferences::instance().dataRootExists())
             saveCompositionSlots();
     } catch (const std::exception& error) {
-        std::cerr << "Zephyro: compositions were not saved: " << error.what() << "\n";
+        zyLog("compositions", std::string("compositions were not saved: ") + error.what());
     }
 }
 

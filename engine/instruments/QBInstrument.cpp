@@ -1,6 +1,5 @@
 #include "instruments/QBInstrument.h"
 
-#include <iostream>
 #include <memory>
 
 #include "catalogue/QBFactory.h"
@@ -8,6 +7,7 @@
 #include "compositions/QBCompositionsMgr.h"
 #include "instruments/QBInstrumentPart.h"
 #include "instruments/QBInstrumentSound.h"
+#include "log/ZYLog.h"
 #include "persist/QBOwnedMembers.h"
 #include "persist/QBReadingContext.h"
 #include "rw/RWObjectIO.h"
@@ -76,8 +76,8 @@ void QBInstrument::restoreGuts(RWvistream& stream) {
     for (RWCollectable* member : parts_) {
         auto* part = static_cast<QBInstrumentPart*>(member);
         if (part->getInstrument() != this) {
-            std::cout << "Part " << part->getName().data() << " names another instrument; now part of "
-                      << name_.data() << "\n";
+            zyLog("instruments", std::string("part ") + part->getName().data() + " names another instrument; now part of "
+                                     + name_.data());
             part->setInstrument(this);
         }
     }

@@ -1,11 +1,11 @@
 #include "instruments/QBInstrumentPart.h"
 
-#include <iostream>
 #include <memory>
 
 #include "compositions/QBCompositionsMgr.h"
 #include "instruments/QBInstrument.h"
 #include "instruments/QBInstrumentSound.h"
+#include "log/ZYLog.h"
 #include "persist/QBOwnedMembers.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWvistream.h"
@@ -102,8 +102,8 @@ void QBInstrumentPart::restoreGuts(RWvistream& stream) {
     for (RWCollectable* member : sounds_) {
         auto* sound = static_cast<QBInstrumentSound*>(member);
         if (sound->getPart() != this) {
-            std::cout << "Sound " << sound->getName().data() << " names another part; now part of "
-                      << name_.data() << "\n";
+            zyLog("instruments", std::string("sound ") + sound->getName().data() + " names another part; now part of "
+                                     + name_.data());
             sound->setPart(this);
         }
     }

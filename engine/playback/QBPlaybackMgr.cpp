@@ -5,13 +5,13 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 #include <unordered_set>
 
+#include "log/ZYLog.h"
 #include "paths/NativePath.h"
 #include "persist/QBEngineClasses.h"
 #include "playback/QBMIDIPatch.h"
@@ -200,7 +200,7 @@ QBPlaybackMgr::~QBPlaybackMgr()
         try {
             saveUserPatches();
         } catch (const std::exception& error) {
-            std::cerr << "Zephyro: " << userPatchesFile << " was not saved: " << error.what() << "\n";
+            zyLog("playback", std::string(userPatchesFile) + " was not saved: " + error.what());
         }
     }
     patches_.clearAndDestroy();

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <system_error>
 
+#include "log/ZYLog.h"
 #include "paths/NativePath.h"
 #include "persist/QBEngineClasses.h"
 #include "registry/RegistryStandIn.h"
@@ -30,9 +30,9 @@ std::optional<RWCString> readDataRootValue(RegistryStandIn& registry, RegistryKe
         return RWCString(text, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : count);
     }
     case RegistryQueryStatus::moreData:
-        std::cerr << "Zephyro: the registry value " << registryValueName << " holds " << result.byteCount
-                  << " bytes, more than " << QBPreferences::registryBufferSize << "; it is ignored and the data root stays "
-                  << QBPreferences::defaultDataRoot << "\n";
+        zyLog("settings", "the registry value " + std::string(registryValueName) + " holds " + std::to_string(result.byteCount)
+                  + " bytes, more than " + std::to_string(QBPreferences::registryBufferSize)
+                  + "; it is ignored and the data root stays " + QBPreferences::defaultDataRoot);
         return std::nullopt;
     case RegistryQueryStatus::notFound:
         break;

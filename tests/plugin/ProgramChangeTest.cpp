@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 namespace
@@ -210,4 +211,32 @@ TEST_F (ProgramChange, SingleBankAndProgramZeroLoadsNothing)
     controller.setCurrentProgram (0);
     controller.setCurrentProgram (dcTest); // no instrument: its empty stem names ".hvb", a bank file like any other
     EXPECT_EQ (bankFilesLoaded.size(), 2u);
+}
+
+TEST_F (ProgramChange, AFailingBankLeavesTheProgramAndTheOtherBanksLoaded)
+{
+    for (const char* name : { "Strings-All.hvb", "Strings-Durga.hvb", "Strings-Yaman.hvb" })
+        root.bases().getChildFile (name).replaceWithText ("x");
+
+    ZYController controller (nullptr);
+    controller.componentsFileLoader = [this] (const RWCString& path)
+    {
+        const auto file = ZYController::nativeFile (juce::String (path.data()));
+        if (file.getFileName() == "Strings-Durga.hvb")
+            throw std::runtime_error ("damaged component file");
+        bankFilesLoaded.push_back (file);
+    };
+
+    ::testing::internal::CaptureStdout();
+    controller.setCurrentProgram (sitar);
+    const auto output = ::testing::internal::GetCapturedStdout();
+
+    const std::vector<juce::File> expected { root.bases().getChildFile ("Strings-All.hvb"),
+                                             root.bases().getChildFile ("Strings-Yaman.hvb") };
+    EXPECT_EQ (bankFilesLoaded, expected);
+    EXPECT_NE (output.find ("plugin: bank load failed: damaged component file"), std::string::npos) << output;
+    EXPECT_EQ (controller.getCurrentProgramIndex(), sitar);
+    EXPECT_EQ (controller.getSynth().getNumSounds(), 2);
+    EXPECT_EQ (controller.getPlayState(), zyPlayHostMidi);
+    EXPECT_FALSE (controller.isLoading());
 }

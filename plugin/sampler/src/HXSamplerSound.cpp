@@ -1,7 +1,8 @@
 #include "sampler/HXSamplerSound.h"
 
+#include "log/ZYLog.h"
+
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 
 namespace
@@ -57,9 +58,10 @@ HXSamplerSound::HXSamplerSound (const juce::String& soundName, juce::AudioFormat
 
     if (loopEnd > 0 && (loopStart < 0 || loopEnd <= loopStart || loopEnd > length))
     {
-        std::printf ("Sampler: loop %d..%d does not fit \"%s\" (%d frames); played without loop\n",
-                     loopStart, loopEnd, name.toRawUTF8(), length);
-        std::fflush (stdout);
+        zyLog ("sampler", (juce::String ("loop ") + juce::String (loopStart) + ".." + juce::String (loopEnd)
+                           + " does not fit \"" + name + "\" (" + juce::String (length)
+                           + " frames); played without loop")
+                              .toStdString());
     }
 
     if (loopEnd <= 0 || loopStart < 0 || loopEnd <= loopStart || loopEnd > length)

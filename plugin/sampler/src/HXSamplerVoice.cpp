@@ -1,18 +1,10 @@
 #include "sampler/HXSamplerVoice.h"
 
-#include "sampler/HXSynthesiser.h"
-
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 namespace
 {
-std::uint32_t bitsOf (const std::atomic<float>& value) noexcept
-{
-    return std::bit_cast<std::uint32_t> (value.load (std::memory_order_relaxed));
-}
-
 // The largest absolute value of n samples.
 float peakOf (const float* samples, int n) noexcept
 {
@@ -24,10 +16,7 @@ float peakOf (const float* samples, int n) noexcept
 }
 } // namespace
 
-HXSamplerVoice::HXSamplerVoice (HXSynthesiser* ownerSynth)
-    : owner (ownerSynth)
-{
-}
+HXSamplerVoice::HXSamplerVoice() = default;
 
 HXSamplerVoice::~HXSamplerVoice() = default;
 
@@ -40,7 +29,8 @@ void HXSamplerVoice::setCurrentPlaybackSampleRate (double newRate)
 }
 
 void HXSamplerVoice::startNote (int midiNoteNumber, int midiChannel, float velocity,
-                                const HXSamplerSound::Ptr& newSound)
+                                const HXSamplerSound::Ptr& newSound, const HXSoundParameters& parameters,
+                                double pitchRatio)
 {
     note = midiNoteNumber;
     channel = midiChannel;
@@ -54,49 +44,18 @@ void HXSamplerVoice::startNote (int midiNoteNumber, int midiChannel, float veloc
     increment = juce::MidiMessage::getMidiNoteInHertz (midiNoteNumber) * sourceRate
                 / (juce::MidiMessage::getMidiNoteInHertz (sound->getRootNote()) * outputSampleRate);
     position = 0;
-    leftGain = rightGain = velocity;
-
-    const float attackParam  = owner->parameter (owner->attack);
-    const float decayParam   = owner->parameter (owner->decay);
-    const float sustainParam = owner->parameter (owner->sustain);
-    const float releaseParam = owner->parameter (owner->release);
+    velocityGain = velocity;
 
     // Envelope lengths in source frames.
-    const int attackFrames  = juce::roundToInt (attackParam * sourceRate);
-    const int decayFrames   = sustainParam == 1.0f ? 0 : juce::roundToInt (decayParam * sourceRate);
-    const int releaseFrames = juce::roundToInt (std::max (0.01f, releaseParam * 10.0f) * sourceRate);
+    const int attackFrames  = juce::roundToInt (parameters.attack * sourceRate);
+    const int decayFrames   = parameters.sustain == 1.0f ? 0 : juce::roundToInt (parameters.decay * sourceRate);
+    const int releaseFrames = juce::roundToInt (std::max (0.01f, parameters.release * 10.0f) * sourceRate);
 
-    const double stepBase = owner->getPitchRatio (midiChannel, sound->isMain()) * increment;
-
-    if (attackFrames > 0)
-    {
-        level = 0.0f;
-        state = attackState;
-        attackStep = (float) (stepBase / attackFrames);
-    }
-    else
-    {
-        attackStep = 0.0f;
-
-        if (decayFrames > 0)
-        {
-            level = 1.0f;
-            state = decayState;
-        }
-        else
-        {
-            level = 1.0f;
-            state = sustainState;
-        }
-    }
-
-    decayStep   = decayFrames   != 0 ? (float) -(stepBase / decayFrames)   : 0.0f;
-    releaseStep = releaseFrames != 0 ? (float) -(stepBase / releaseFrames) : 0.0f;
-
+    envelope.start (attackFrames, decayFrames, releaseFrames, pitchRatio * increment);
     active.store (true, std::memory_order_relaxed);
 }
 
-void HXSamplerVoice::stopNote (bool allowTailOff)
+void HXSamplerVoice::stopNote (bool allowTailOff, float sustainLevel)
 {
     if (! allowTailOff || sound == nullptr)
     {
@@ -104,12 +63,7 @@ void HXSamplerVoice::stopNote (bool allowTailOff)
         return;
     }
 
-    // The release starts from where the envelope is, so a note let go during
-    // its attack or decay fades from its current level instead of jumping.
-    if (state == sustainState)
-        level = owner->parameter (owner->sustain);
-
-    state = releaseState;
+    envelope.release (sustainLevel);
 }
 
 void HXSamplerVoice::reset()
@@ -126,7 +80,8 @@ void HXSamplerVoice::storePeaks (float left, float right) noexcept
     rightPeak.store (right, std::memory_order_relaxed);
 }
 
-void HXSamplerVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples)
+void HXSamplerVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples,
+                                      const RenderInputs& inputs) noexcept
 {
     if (sound == nullptr || output.getNumChannels() < 1)
     {
@@ -141,59 +96,19 @@ void HXSamplerVoice::renderNextBlock (juce::AudioBuffer<float>& output, int star
     float* const outL = output.getWritePointer (0, startSample);
     float* const outR = output.getNumChannels() > 1 ? output.getWritePointer (1, startSample) : nullptr;
 
-    const HXSynthesiser& synth = *owner;
-    const bool main = sound->isMain();
     const double length = sound->getLength();
     const int loopEnd = sound->getLoopEnd();
     const int loopStart = sound->getLoopStart();
-    const float sustainValue = synth.parameter (synth.sustain);
 
-    // The pitch wheel and the expression only change between render calls.
-    // The parameters and the bend range may change at any moment and are read
-    // every sample; the ratio and the gains are recomputed only when the bits
-    // of one of their inputs changed, so the arithmetic stays the same.
-    const float wheel = synth.getWheel (channel);
-    const float expr = synth.getExpression (channel);
-    const std::atomic<float>* const bendSlot = synth.getBendSlot (channel);
-    const std::atomic<float>& semiParam = main ? synth.pitchMainSemi : synth.pitchAltSemi;
-    const std::atomic<float>& centParam = main ? synth.pitchMainCent : synth.pitchAltCent;
-
-    std::uint32_t volumeBits = 0, panBits = 0, bendBits = 0, semiBits = 0, centBits = 0;
-    float outGainL = 0, outGainR = 0;
-    double step = increment;   // ratio x increment; the ratio is 1 off the sixteen channels
-
-    auto updateGains = [&] (std::uint32_t v, std::uint32_t p)
-    {
-        const float volume = std::bit_cast<float> (v);
-        const float panValue = std::bit_cast<float> (p);
-        outGainL = HXSynthesiser::gainFor (std::min (1.0f, 2.0f - 2.0f * panValue), expr, volume);
-        outGainR = HXSynthesiser::gainFor (std::min (1.0f, 2.0f * panValue), expr, volume);
-        volumeBits = v;
-        panBits = p;
-    };
-
-    auto updateStep = [&] (std::uint32_t b, std::uint32_t s, std::uint32_t c)
-    {
-        step = HXSynthesiser::pitchRatioFor (wheel, std::bit_cast<float> (b), std::bit_cast<float> (s),
-                                             std::bit_cast<float> (c))
-               * increment;
-        bendBits = b;
-        semiBits = s;
-        centBits = c;
-    };
-
-    updateGains (bitsOf (synth.volume), bitsOf (synth.pan));
-
-    if (bendSlot != nullptr)
-        updateStep (bitsOf (*bendSlot), bitsOf (semiParam), bitsOf (centParam));
+    const float sustainValue = inputs.sustain;
+    const float outGainL = inputs.leftGain, outGainR = inputs.rightGain;
+    const double step = inputs.pitchRatio * increment;
 
     // The voice's state is worked on in locals (the output could otherwise
     // alias it) and written back when the call ends.
     double pos = position;
-    float lvl = level;
-    int env = state;
-    const float gainL = leftGain, gainR = rightGain;
-    const float attackDelta = attackStep, decayDelta = decayStep, releaseDelta = releaseStep;
+    HXEnvelope env = envelope;
+    const float gain = velocityGain;
     bool ended = false;
 
     int written = 0;
@@ -207,55 +122,19 @@ void HXSamplerVoice::renderNextBlock (juce::AudioBuffer<float>& output, int star
         float l = inL[i + 1] * alpha + inL[i] * invAlpha;
         float r = inR != nullptr ? inR[i + 1] * alpha + inR[i] * invAlpha : l;
 
-        l *= gainL;
-        r *= gainR;
+        l *= gain;
+        r *= gain;
 
-        if (env == sustainState)
-        {
-            l *= sustainValue;
-            r *= sustainValue;
-        }
-        else if (env == attackState)
-        {
-            l *= lvl;
-            r *= lvl;
-            lvl += attackDelta;
+        float level;
 
-            if (lvl >= 1.0f)
-            {
-                lvl = 1.0f;
-                env = decayDelta < 0.0f ? decayState : sustainState;
-            }
-        }
-        else if (env == decayState)
+        if (! env.next (sustainValue, level))
         {
-            l *= lvl;
-            r *= lvl;
-            lvl += decayDelta;
-
-            if (lvl <= sustainValue)
-                env = sustainState;
-        }
-        else
-        {
-            l *= lvl;
-            r *= lvl;
-            lvl += releaseDelta;
-
-            if (lvl <= 0.0f)
-            {
-                ended = true;   // this sample is not added
-                break;
-            }
+            ended = true;   // this sample is not added
+            break;
         }
 
-        {
-            const auto v = bitsOf (synth.volume);
-            const auto p = bitsOf (synth.pan);
-
-            if (((v ^ volumeBits) | (p ^ panBits)) != 0)
-                updateGains (v, p);
-        }
+        l *= level;
+        r *= level;
 
         if (outR != nullptr)
         {
@@ -268,17 +147,6 @@ void HXSamplerVoice::renderNextBlock (juce::AudioBuffer<float>& output, int star
         }
 
         ++written;
-
-        if (bendSlot != nullptr)
-        {
-            const auto b = bitsOf (*bendSlot);
-            const auto se = bitsOf (semiParam);
-            const auto c = bitsOf (centParam);
-
-            if (((b ^ bendBits) | (se ^ semiBits) | (c ^ centBits)) != 0)
-                updateStep (b, se, c);
-        }
-
         pos += step;
 
         if (loopEnd > 0 && pos > loopEnd)
@@ -298,11 +166,10 @@ void HXSamplerVoice::renderNextBlock (juce::AudioBuffer<float>& output, int star
     const float peakR = outR != nullptr ? peakOf (outR, written) : peakL;
 
     position = pos;
-    level = lvl;
-    state = env;
+    envelope = env;
 
     if (ended)
-        stopNote (false);
+        reset();
 
     storePeaks (peakL, peakR);
 }

@@ -13,7 +13,7 @@ HXSynthesiser::HXSynthesiser()
     }
 
     for (int i = 0; i < numVoices; ++i)
-        addVoice (new HXSamplerVoice (this));
+        addVoice (new HXSamplerVoice());
 }
 
 HXSynthesiser::~HXSynthesiser()
@@ -58,6 +58,22 @@ void HXSynthesiser::setBendRange (float semitones)
         b.store (semitones, std::memory_order_relaxed);
 }
 
+HXSoundParameters HXSynthesiser::getParameters() const noexcept
+{
+    HXSoundParameters p;
+    p.volume = parameter (volume);
+    p.pan = parameter (pan);
+    p.attack = parameter (attack);
+    p.decay = parameter (decay);
+    p.sustain = parameter (sustain);
+    p.release = parameter (release);
+    p.pitchMainSemi = parameter (pitchMainSemi);
+    p.pitchMainCent = parameter (pitchMainCent);
+    p.pitchAltSemi = parameter (pitchAltSemi);
+    p.pitchAltCent = parameter (pitchAltCent);
+    return p;
+}
+
 void HXSynthesiser::setCurrentPlaybackSampleRate (double newRate)
 {
     if (newRate == sampleRate)
@@ -73,9 +89,10 @@ void HXSynthesiser::setCurrentPlaybackSampleRate (double newRate)
 
 //==============================================================================
 void HXSynthesiser::renderNextBlock (juce::AudioBuffer<float>& outputAudio, const juce::MidiBuffer& midiData,
-                                     int numSamples)
+                                     int numSamples) noexcept
 {
     const juce::ScopedLock sl (lock);
+    const auto parameters = getParameters();
 
     numSamples = std::min (numSamples, outputAudio.getNumSamples());
 
@@ -90,8 +107,16 @@ void HXSynthesiser::renderNextBlock (juce::AudioBuffer<float>& outputAudio, cons
         const int length = useEvent ? (*event).samplePosition - position : remaining;
 
         if (length > 0)
+        {
             for (int v = voices.size(); --v >= 0;)
-                voices.getUnchecked (v)->renderNextBlock (outputAudio, position, length);
+            {
+                auto* voice = voices.getUnchecked (v);
+                const auto inputs = voice->hasSound()
+                                        ? getRenderInputs (parameters, voice->getChannel(), voice->playsMainZone())
+                                        : HXSamplerVoice::RenderInputs {};
+                voice->renderNextBlock (outputAudio, position, length, inputs);
+            }
+        }
 
         if (useEvent)
         {
@@ -179,7 +204,7 @@ void HXSynthesiser::noteOn (int midiChannel, int midiNoteNumber, float velocity)
             auto* voice = voices.getUnchecked (v);
 
             if (voice->getCurrentlyPlayingNote() == midiNoteNumber && voice->isPlayingChannel (midiChannel))
-                voice->stopNote (true);
+                releaseVoice (*voice);
         }
 
         startVoice (findFreeVoice (sound.get(), shouldStealNotes), sound, midiChannel, midiNoteNumber, velocity);
@@ -208,7 +233,7 @@ HXSamplerVoice* HXSynthesiser::findFreeVoice (const HXSamplerSound* sound, bool 
     {
         auto* voice = voices.getUnchecked (v);
 
-        if (voice->canPlaySound (sound) && (oldest == nullptr || voice->noteOnNumber < oldest->noteOnNumber))
+        if (voice->canPlaySound (sound) && (oldest == nullptr || voice->getNoteOnNumber() < oldest->getNoteOnNumber()))
             oldest = voice;
     }
 
@@ -221,13 +246,14 @@ void HXSynthesiser::startVoice (HXSamplerVoice* voice, const HXSamplerSound::Ptr
     if (voice == nullptr || sound == nullptr)
         return;
 
-    if (voice->sound != nullptr)
-        voice->stopNote (false);
+    if (voice->hasSound())
+        voice->reset();
 
-    voice->startNote (midiNoteNumber, midiChannel, velocity, sound);
-    voice->noteOnNumber = ++lastNoteOnCounter;
-    voice->keyDown = true;
-    voice->sostenuto = false;
+    voice->startNote (midiNoteNumber, midiChannel, velocity, sound, getParameters(),
+                      getPitchRatio (midiChannel, sound->isMain()));
+    voice->setNoteOnNumber (++lastNoteOnCounter);
+    voice->setKeyDown (true);
+    voice->setSostenuto (false);
 }
 
 void HXSynthesiser::noteOff (int midiChannel, int midiNoteNumber)
@@ -239,12 +265,12 @@ void HXSynthesiser::noteOff (int midiChannel, int midiNoteNumber)
         auto* voice = voices.getUnchecked (v);
 
         if (voice->getCurrentlyPlayingNote() == midiNoteNumber && voice->isPlayingChannel (midiChannel)
-            && voice->sound != nullptr && voice->sound->appliesToNote (midiNoteNumber))
+            && voice->hasSound() && voice->getSound()->appliesToNote (midiNoteNumber))
         {
-            voice->keyDown = false;
+            voice->setKeyDown (false);
 
-            if (! (sustainPedalsDown[midiChannel] || voice->sostenuto))
-                voice->stopNote (true);
+            if (! (sustainPedalsDown[midiChannel] || voice->isSostenuto()))
+                releaseVoice (*voice);
         }
     }
 }
@@ -258,7 +284,12 @@ void HXSynthesiser::allNotesOff (int midiChannel, bool allowTailOff)
         auto* voice = voices.getUnchecked (v);
 
         if (midiChannel <= 0 || voice->isPlayingChannel (midiChannel))
-            voice->stopNote (allowTailOff);
+        {
+            if (allowTailOff)
+                releaseVoice (*voice);
+            else
+                voice->reset();
+        }
     }
 
     sustainPedalsDown.clear();
@@ -279,8 +310,8 @@ void HXSynthesiser::handleSustainPedal (int midiChannel, bool isDown)
     {
         auto* voice = voices.getUnchecked (v);
 
-        if (voice->isPlayingChannel (midiChannel) && ! voice->keyDown)
-            voice->stopNote (true);
+        if (voice->isPlayingChannel (midiChannel) && ! voice->isKeyDown())
+            releaseVoice (*voice);
     }
 
     sustainPedalsDown.clearBit (midiChannel);
@@ -298,9 +329,9 @@ void HXSynthesiser::handleSostenutoPedal (int midiChannel, bool isDown)
             continue;
 
         if (isDown)
-            voice->sostenuto = true;
-        else if (voice->sostenuto)
-            voice->stopNote (true);
+            voice->setSostenuto (true);
+        else if (voice->isSostenuto())
+            releaseVoice (*voice);
     }
 }
 
@@ -372,4 +403,22 @@ float HXSynthesiser::getLeftGain (int midiChannel) const noexcept
 float HXSynthesiser::getRightGain (int midiChannel) const noexcept
 {
     return gainFor (std::min (1.0f, 2.0f * parameter (pan)), getExpression (midiChannel), parameter (volume));
+}
+
+HXSamplerVoice::RenderInputs HXSynthesiser::getRenderInputs (const HXSoundParameters& p, int midiChannel,
+                                                             bool main) const noexcept
+{
+    HXSamplerVoice::RenderInputs inputs;
+    const float expressionValue = getExpression (midiChannel);
+    inputs.leftGain = gainFor (std::min (1.0f, 2.0f - 2.0f * p.pan), expressionValue, p.volume);
+    inputs.rightGain = gainFor (std::min (1.0f, 2.0f * p.pan), expressionValue, p.volume);
+    inputs.sustain = p.sustain;
+
+    if (isValidChannel (midiChannel))
+        inputs.pitchRatio = pitchRatioFor (getWheel (midiChannel),
+                                           bendRange[midiChannel - 1].load (std::memory_order_relaxed),
+                                           main ? p.pitchMainSemi : p.pitchAltSemi,
+                                           main ? p.pitchMainCent : p.pitchAltCent);
+
+    return inputs;
 }

@@ -1,7 +1,8 @@
 // Loading sample zones from WAV files into the synthesiser.
 #include "sampler/HXSynthesiser.h"
 
-#include <cstdio>
+#include "log/ZYLog.h"
+
 #include <memory>
 
 namespace
@@ -10,8 +11,7 @@ constexpr double maxZoneSeconds = 10.0;
 
 void reportRejectedZone (const juce::String& path, const juce::String& reason)
 {
-    std::printf ("Sampler: zone \"%s\" not loaded: %s\n", path.toRawUTF8(), reason.toRawUTF8());
-    std::fflush (stdout);
+    zyLog ("sampler", ("zone \"" + path + "\" not loaded: " + reason).toStdString());
 }
 
 // Bits low..high set; only MIDI values 0..127 can ever be asked for.
@@ -69,22 +69,29 @@ bool HXSynthesiser::loadZone (const juce::String& path, int lowNote, int highNot
     return true;
 }
 
-void HXSynthesiser::loadZoneOf (const juce::String& dataFolder, const ZYSampleZone& zone)
-{
-    loadZone (dataFolder + juce::File::getSeparatorString() + zone.sampleName + ".wav", zone.lowNote, zone.highNote,
-              zone.rootNote, zone.loopStart, zone.loopEnd, zone.main, zone.lowVelocity, zone.highVelocity);
-}
-
-void HXSynthesiser::loadProgramZones (const juce::String& dataFolder, const juce::Array<ZYSampleZone*>& zones)
+void HXSynthesiser::loadProgramZones (const juce::File& dataFolder, const juce::OwnedArray<ZYSampleZone>& zones,
+                                      const HXFileResolver& resolve)
 {
     for (const auto* zone : zones)
-        if (zone != nullptr)
-            loadZoneOf (dataFolder, *zone);
-}
+    {
+        if (zone == nullptr)
+            continue;
 
-void HXSynthesiser::loadProgramZones (const juce::String& dataFolder, const juce::OwnedArray<ZYSampleZone>& zones)
-{
-    for (const auto* zone : zones)
-        if (zone != nullptr)
-            loadZoneOf (dataFolder, *zone);
+        const auto relativePath = zone->sampleName + ".wav";
+        const auto file = resolve ? resolve (dataFolder, relativePath) : dataFolder.getChildFile (relativePath);
+
+        // The definition files name samples inside the data folder; a name
+        // that leads elsewhere (a parent folder, an absolute path, a look-up
+        // that matched something outside) is not opened.
+        if (! file.isAChildOf (dataFolder))
+        {
+            if (zone->sampleName.isNotEmpty())
+                zyLog ("sampler", ("zone \"" + zone->sampleName + "\" skipped: its sample is outside the data folder")
+                                      .toStdString());
+            continue;
+        }
+
+        loadZone (file.getFullPathName(), zone->lowNote, zone->highNote, zone->rootNote, zone->loopStart,
+                  zone->loopEnd, zone->main, zone->lowVelocity, zone->highVelocity);
+    }
 }

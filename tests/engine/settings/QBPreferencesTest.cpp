@@ -98,9 +98,9 @@ TEST(InitDataFoldersLog, AnOverLongValueIsReported) {
     FakeRegistry fake;
     fake.setValue(RegistryView::view32, "SOFTWARE\\Halvex", "DemoData", std::string(1024, 'x'));
     ScopedRegistry scope(fake);
-    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
     QBPreferences::instance().initDataFolders();
-    const std::string log = ::testing::internal::GetCapturedStderr();
+    const std::string log = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(log.find("DemoData"), std::string::npos) << log;
     EXPECT_NE(log.find("1024"), std::string::npos) << log;
     EXPECT_EQ(QBPreferences::instance().getDataRoot(), "C:\\");

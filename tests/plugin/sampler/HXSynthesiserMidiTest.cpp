@@ -135,7 +135,7 @@ TEST_F (SamplerTest, AStolenVoiceRestartsWithoutATail)
     renderBlocks (*synth, 1, { { 0, on (40) } });
     const auto* voice = synth->getVoice (9);
     EXPECT_EQ (voice->getCurrentlyPlayingNote(), 40);
-    EXPECT_EQ (voice->getEnvelopeState(), HXSamplerVoice::sustainState);
+    EXPECT_EQ (voice->getEnvelopeState(), HXEnvelope::sustainState);
     EXPECT_LT (voice->getPosition(), 1.0);
 }
 
@@ -161,11 +161,11 @@ TEST_F (SamplerTest, ARepeatedNoteReleasesTheRingingVoice)
     shortRelease (*synth);
     const auto out = renderBlocks (*synth, 200, { { 0, on (60) }, { 100, on (60) }, { 100, on (60, 127, 2) } });
 
-    EXPECT_EQ (synth->getVoice (9)->getEnvelopeState(), HXSamplerVoice::releaseState);
+    EXPECT_EQ (synth->getVoice (9)->getEnvelopeState(), HXEnvelope::releaseState);
     EXPECT_EQ (synth->getVoice (8)->getCurrentlyPlayingNote(), 60);
-    EXPECT_EQ (synth->getVoice (8)->getEnvelopeState(), HXSamplerVoice::sustainState);
+    EXPECT_EQ (synth->getVoice (8)->getEnvelopeState(), HXEnvelope::sustainState);
     EXPECT_EQ (synth->getVoice (7)->getChannel(), 2);
-    EXPECT_EQ (synth->getVoice (7)->getEnvelopeState(), HXSamplerVoice::sustainState);
+    EXPECT_EQ (synth->getVoice (7)->getEnvelopeState(), HXEnvelope::sustainState);
     // Two new notes plus the first one fading from its sustain level.
     EXPECT_NEAR (out.getSample (0, 110), 1.0f + 0.5f * (1.0f - 10.0f / 441.0f), 1e-4f);
 }
@@ -179,9 +179,9 @@ TEST_F (SamplerTest, OverlappingZonesKeepOnlyTheFirstZoneSustaining)
     const auto* first = synth->getVoice (9);
     const auto* second = synth->getVoice (8);
     EXPECT_EQ (first->getSound(), synth->getSound (1));
-    EXPECT_EQ (first->getEnvelopeState(), HXSamplerVoice::releaseState);
+    EXPECT_EQ (first->getEnvelopeState(), HXEnvelope::releaseState);
     EXPECT_EQ (second->getSound(), synth->getSound (0));
-    EXPECT_EQ (second->getEnvelopeState(), HXSamplerVoice::sustainState);
+    EXPECT_EQ (second->getEnvelopeState(), HXEnvelope::sustainState);
 }
 
 TEST_F (SamplerTest, ANoteOutsideEveryZoneStartsNothing)
@@ -193,69 +193,78 @@ TEST_F (SamplerTest, ANoteOutsideEveryZoneStartsNothing)
 }
 
 //==============================================================================
-TEST_F (SamplerTest, SustainPedalHoldsReleasedKeysUntilItIsLifted)
+// The pedals: events in, which notes sound at given samples out. Each note
+// has its own zone of a DC value that is a power of two, so the output at a
+// sample is the exact sum of the notes sounding there; the checks lie more
+// than a release (441 frames) after any note-off.
+struct PedalCase
 {
-    addZone ("dc", { dc (longFrames, 0.5f) }, 0, 127, 60);
+    const char* name;
+    std::vector<TimedEvent> events;
+    std::vector<std::pair<int, std::vector<int>>> sounding;   // sample, notes sounding there
+};
+
+void PrintTo (const PedalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Pedals : public SamplerTest, public ::testing::WithParamInterface<PedalCase>
+{
+protected:
+    static float levelOf (int note) { return note == 60 ? 0.5f : note == 61 ? 0.25f : note == 62 ? 0.125f : 0.0625f; }
+};
+
+TEST_P (Pedals, HoldAndReleaseTheRightNotes)
+{
+    for (const int note : { 60, 61, 62, 64 })
+        addZone ("n" + juce::String (note), { dc (longFrames, levelOf (note)) }, note, note, note);
     shortRelease (*synth);
-    const auto out = renderBlocks (*synth, 3000,
-                                   { { 0, on (60) }, { 10, cc (64, 64) }, { 100, off (60) }, { 2000, cc (64, 0) } });
+    const auto& c = GetParam();
+    const auto out = renderBlocks (*synth, 2000, c.events);
 
-    EXPECT_NEAR (out.getSample (0, 1999), 0.5f, 1e-6f);
-    EXPECT_NEAR (out.getSample (0, 2000), 0.5f, 1e-6f);
-    EXPECT_NEAR (out.getSample (0, 2200), 0.5f * (1.0f - 200.0f / 441.0f), 1e-4f);
-    EXPECT_EQ (out.getMagnitude (0, 2445, 555), 0.0f);
-    EXPECT_EQ (activeVoices(), 0);
+    for (const auto& [sample, notes] : c.sounding)
+    {
+        float expected = 0.0f;
+        for (const int note : notes)
+            expected += levelOf (note);
+        EXPECT_EQ (out.getSample (0, sample), expected) << "sample " << sample;
+    }
 }
 
-TEST_F (SamplerTest, SustainPedalBelow64IsUpAndOnlyItsChannelIsHeld)
-{
-    addZone ("dc", { dc (longFrames, 0.5f) }, 0, 127, 60);
-    renderBlocks (*synth, 100, { { 0, on (60) }, { 0, on (61, 127, 2) }, { 0, cc (64, 63) },
-                                 { 0, cc (64, 127, 2) }, { 50, off (60) }, { 50, off (61, 2) } });
-    EXPECT_EQ (synth->getVoice (9)->getEnvelopeState(), HXSamplerVoice::releaseState);
-    EXPECT_EQ (synth->getVoice (8)->getEnvelopeState(), HXSamplerVoice::sustainState);
-    EXPECT_FALSE (synth->getVoice (8)->isKeyDown());
-}
-
-TEST_F (SamplerTest, LiftingTheSustainPedalLeavesKeysStillDownSounding)
-{
-    addZone ("dc", { dc (longFrames, 0.5f) }, 0, 127, 60);
-    renderBlocks (*synth, 300, { { 0, on (60) }, { 0, on (62) }, { 10, cc (64, 127) },
-                                 { 100, off (60) }, { 200, cc (64, 0) } });
-
-    EXPECT_EQ (synth->getVoice (9)->getEnvelopeState(), HXSamplerVoice::releaseState);
-    EXPECT_EQ (synth->getVoice (8)->getCurrentlyPlayingNote(), 62);
-    EXPECT_EQ (synth->getVoice (8)->getEnvelopeState(), HXSamplerVoice::sustainState);
-    EXPECT_TRUE (synth->getVoice (8)->isKeyDown());
-}
-
-TEST_F (SamplerTest, SostenutoHoldsOnlyTheNotesOfItsChannel)
-{
-    addZone ("dc", { dc (longFrames, 0.5f) }, 0, 127, 60);
-    renderBlocks (*synth, 200, { { 0, on (60) }, { 0, on (61, 127, 2) }, { 10, cc (66, 127) },
-                                 { 100, off (60) }, { 100, off (61, 2) } });
-
-    EXPECT_TRUE (synth->getVoice (9)->isSostenuto());
-    EXPECT_EQ (synth->getVoice (9)->getEnvelopeState(), HXSamplerVoice::sustainState);
-    EXPECT_FALSE (synth->getVoice (8)->isSostenuto());
-    EXPECT_EQ (synth->getVoice (8)->getEnvelopeState(), HXSamplerVoice::releaseState);
-}
-
-TEST_F (SamplerTest, SostenutoHoldsTheNotesSoundingWhenPressed)
-{
-    addZone ("dc", { dc (longFrames, 0.5f) }, 0, 127, 60);
-    renderBlocks (*synth, 200, { { 0, on (60) }, { 10, cc (66, 127) }, { 20, on (64) },
-                                 { 100, off (60) }, { 100, off (64) } });
-
-    const auto* held = synth->getVoice (9);
-    const auto* later = synth->getVoice (8);
-    EXPECT_EQ (held->getEnvelopeState(), HXSamplerVoice::sustainState);
-    EXPECT_TRUE (held->isSostenuto());
-    EXPECT_EQ (later->getEnvelopeState(), HXSamplerVoice::releaseState);
-
-    renderBlocks (*synth, 10, { { 5, cc (66, 0) } });
-    EXPECT_EQ (held->getEnvelopeState(), HXSamplerVoice::releaseState);
-}
+INSTANTIATE_TEST_SUITE_P (
+    Table, Pedals,
+    ::testing::Values (
+        PedalCase { "sustainHoldsAReleasedKeyUntilLifted",
+                    { { 0, on (60) }, { 10, cc (64, 64) }, { 100, off (60) }, { 1100, cc (64, 0) } },
+                    { { 1000, { 60 } }, { 1600, {} } } },
+        PedalCase { "sustainBelow64IsUp", { { 0, on (60) }, { 0, cc (64, 63) }, { 50, off (60) } }, { { 600, {} } } },
+        PedalCase { "sustainHoldsOnlyItsChannel",
+                    { { 0, on (60) }, { 0, on (61, 127, 2) }, { 0, cc (64, 127, 2) }, { 50, off (60) },
+                      { 50, off (61, 2) } },
+                    { { 600, { 61 } } } },
+        PedalCase { "liftingSustainLeavesKeysStillDown",
+                    { { 0, on (60) }, { 0, on (62) }, { 10, cc (64, 127) }, { 100, off (60) }, { 200, cc (64, 0) } },
+                    { { 150, { 60, 62 } }, { 700, { 62 } } } },
+        PedalCase { "sostenutoHoldsOnlyItsChannel",
+                    { { 0, on (60) }, { 0, on (61, 127, 2) }, { 10, cc (66, 127) }, { 100, off (60) },
+                      { 100, off (61, 2) } },
+                    { { 600, { 60 } } } },
+        PedalCase { "sostenutoHoldsOnlyNotesSoundingWhenPressed",
+                    { { 0, on (60) }, { 10, cc (66, 127) }, { 20, on (64) }, { 100, off (60) }, { 100, off (64) },
+                      { 800, cc (66, 0) } },
+                    { { 600, { 60 } }, { 1300, {} } } },
+        PedalCase { "allNotesOffClearsTheSustainPedal",
+                    { { 0, cc (64, 127) }, { 10, cc (123, 0) }, { 20, on (60) }, { 100, off (60) } }, { { 600, {} } } },
+        PedalCase { "allSoundOffClearsTheSustainPedal",
+                    { { 0, cc (64, 127) }, { 10, cc (120, 0) }, { 20, on (60) }, { 100, off (60) } }, { { 600, {} } } },
+        PedalCase { "allNotesOffOnAnotherChannelClearsItToo",
+                    { { 0, cc (64, 127) }, { 10, cc (123, 0, 2) }, { 20, on (60) }, { 100, off (60) } },
+                    { { 600, {} } } },
+        PedalCase { "allSoundOffOnAnotherChannelClearsItToo",
+                    { { 0, cc (64, 127) }, { 10, cc (120, 0, 2) }, { 20, on (60) }, { 100, off (60) } },
+                    { { 600, {} } } }),
+    [] (const auto& row) { return std::string (row.param.name); });
 
 TEST_F (SamplerTest, AllSoundOffCutsAtItsSampleAndAllNotesOffFades)
 {
@@ -272,38 +281,6 @@ TEST_F (SamplerTest, AllSoundOffCutsAtItsSampleAndAllNotesOffFades)
     EXPECT_NEAR (faded.getSample (0, 600), 0.5f * (1.0f - 100.0f / 441.0f), 1e-4f);
     EXPECT_EQ (faded.getMagnitude (0, 945, 55), 0.0f);
 }
-
-struct ClearingCase
-{
-    const char* name;
-    int controller;
-    int channel;
-};
-
-void PrintTo (const ClearingCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class PedalClearing : public SamplerTest, public ::testing::WithParamInterface<ClearingCase>
-{
-};
-
-TEST_P (PedalClearing, AllNotesOffClearsEveryChannelsSustainPedal)
-{
-    addZone ("dc", { dc (longFrames, 0.5f) }, 0, 127, 60);
-    const auto& c = GetParam();
-    renderBlocks (*synth, 200, { { 0, cc (64, 127) }, { 10, cc (c.controller, 0, c.channel) },
-                                 { 20, on (60) }, { 100, off (60) } });
-    EXPECT_EQ (synth->getVoice (9)->getEnvelopeState(), HXSamplerVoice::releaseState);
-}
-
-INSTANTIATE_TEST_SUITE_P (Table, PedalClearing,
-                          ::testing::Values (ClearingCase { "allNotesOff", 123, 1 },
-                                             ClearingCase { "allSoundOff", 120, 1 },
-                                             ClearingCase { "allNotesOffOtherChannel", 123, 2 },
-                                             ClearingCase { "allSoundOffOtherChannel", 120, 2 }),
-                          [] (const auto& row) { return std::string (row.param.name); });
 
 TEST_F (SamplerTest, AllNotesOffOnAnotherChannelLeavesThisChannelSounding)
 {

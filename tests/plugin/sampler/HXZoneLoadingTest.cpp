@@ -200,12 +200,12 @@ TEST_F (SamplerTest, ProgramZonesLoadInOrderFromTheDataFolderAndSkipMissingFiles
     wav ("tabla_lo", 44100.0, { dc (100, 0.5f) });
     wav ("tabla_hi", 48000.0, { dc (100, 0.25f), dc (100, 0.25f) });
 
-    ZYSampleZone lo ("tabla_lo", 36, 59, 48, -1, -1, true, 0, 127);
-    ZYSampleZone missing ("nothing_here", 0, 127, 60, -1, -1, true, 0, 127);
-    ZYSampleZone hi ("tabla_hi", 60, 84, 72, 10, 90, false, 64, 127);
-    juce::Array<ZYSampleZone*> zones { &lo, &missing, &hi };
+    juce::OwnedArray<ZYSampleZone> zones;
+    zones.add (new ZYSampleZone ("tabla_lo", 36, 59, 48, -1, -1, true, 0, 127));
+    zones.add (new ZYSampleZone ("nothing_here", 0, 127, 60, -1, -1, true, 0, 127));
+    zones.add (new ZYSampleZone ("tabla_hi", 60, 84, 72, 10, 90, false, 64, 127));
 
-    synth->loadProgramZones (folder.getFullPathName(), zones);
+    synth->loadProgramZones (folder, zones);
 
     ASSERT_EQ (synth->getNumSounds(), 2);
     const auto first = synth->getSound (0);
@@ -222,19 +222,58 @@ TEST_F (SamplerTest, ProgramZonesLoadInOrderFromTheDataFolderAndSkipMissingFiles
     EXPECT_EQ (second->getAudioData().getNumChannels(), 2);
 }
 
-TEST_F (SamplerTest, ProgramZonesAlsoLoadFromAnOwnedList)
+// Which files the zones of a program open: through the resolver when one is
+// given, and never a file outside the data folder.
+struct ResolveCase
 {
-    wav ("bansuri", 44100.0, { dc (100, 0.5f) });
-    juce::OwnedArray<ZYSampleZone> zones;
-    zones.add (new ZYSampleZone ("bansuri", 60, 72, 66, -1, -1, true, 0, 127));
-    zones.add (new ZYSampleZone ("bansuri", 73, 84, 78, -1, -1, false, 0, 127));
+    const char* name;
+    juce::String sampleName;
+    HXFileResolver resolver;
+    bool loads;
+    bool outside = false;   // refused and reported as outside the data folder
+};
 
-    synth->loadProgramZones (folder.getFullPathName(), zones);
-
-    ASSERT_EQ (synth->getNumSounds(), 2);
-    EXPECT_EQ (synth->getSound (0)->getRootNote(), 66);
-    EXPECT_EQ (synth->getSound (1)->getRootNote(), 78);
+void PrintTo (const ResolveCase& c, std::ostream* os)
+{
+    *os << c.name;
 }
+
+class ZoneFiles : public SamplerTest, public ::testing::WithParamInterface<ResolveCase>
+{
+};
+
+TEST_P (ZoneFiles, OpenOnlyFilesInsideTheDataFolder)
+{
+    const auto& c = GetParam();
+    const auto data = folder.getChildFile ("data");
+    data.createDirectory();
+    writeFloatWav (data.getChildFile ("Bansuri.wav"), 44100.0, { dc (100, 0.5f) });
+    writeFloatWav (folder.getChildFile ("outside.wav"), 44100.0, { dc (100, 0.5f) });
+    juce::OwnedArray<ZYSampleZone> zones;
+    zones.add (new ZYSampleZone (c.sampleName, 0, 127, 60, -1, -1, true, 0, 127));
+
+    ::testing::internal::CaptureStdout();
+    synth->loadProgramZones (data, zones, c.resolver);
+    const auto output = ::testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ (synth->getNumSounds(), c.loads ? 1 : 0) << output;
+    if (c.outside)
+        EXPECT_NE (output.find ("outside the data folder"), std::string::npos) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Table, ZoneFiles,
+    ::testing::Values (
+        ResolveCase { "exactName", "Bansuri", {}, true },
+        ResolveCase { "otherCaseWithoutAResolver", "BANSURI", {}, false },
+        ResolveCase { "otherCaseThroughTheResolver", "BANSURI",
+                      [] (const juce::File& f, const juce::String&) { return f.getChildFile ("Bansuri.wav"); }, true },
+        ResolveCase { "parentFolder", "../outside", {}, false, true },
+        ResolveCase { "absolutePath", "/tmp/outside", {}, false, true },
+        ResolveCase { "resolverLeadingOutside", "Bansuri",
+                      [] (const juce::File& f, const juce::String&) { return f.getSiblingFile ("outside.wav"); },
+                      false, true }),
+    [] (const auto& row) { return std::string (row.param.name); });
 
 TEST_F (SamplerTest, ASoundOutlivesClearWhileAVoicePlaysIt)
 {

@@ -1,51 +1,63 @@
 #pragma once
 
+#include "sampler/HXEnvelope.h"
 #include "sampler/HXSamplerSound.h"
+#include "sampler/HXSoundParameters.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <atomic>
 #include <cstdint>
 
-class HXSynthesiser;
-
 // One voice of the sampler: plays a sound by linear-interpolation resampling,
 // shaped by an attack-decay-sustain-release envelope counted in source frames,
-// and placed with its synthesiser's pan, volume and expression gains.
-// Everything except the peaks and the active flag is used under the
+// and placed with the pan, volume and expression gains its synthesiser hands
+// it. Everything except the peaks and the active flag is used under the
 // synthesiser's lock.
 class HXSamplerVoice
 {
 public:
-    enum EnvelopeState : int
+    // What one render call uses, read once when the call starts: the gains
+    // (pan, expression and volume), the pitch factor (wheel, bend range and
+    // the pitch pair) and the sustain level.
+    struct RenderInputs
     {
-        attackState  = 0,
-        decayState   = 1,
-        sustainState = 2,
-        releaseState = 3
+        float leftGain = 0.0f;
+        float rightGain = 0.0f;
+        double pitchRatio = 1.0;
+        float sustain = 1.0f;
     };
 
-    explicit HXSamplerVoice (HXSynthesiser* owner);
+    HXSamplerVoice();
     ~HXSamplerVoice();
 
-    // Starts the note: pitch increment, gains (the velocity fraction) and the
-    // envelope, from the owner's current parameters.
-    void startNote (int midiNoteNumber, int midiChannel, float velocity, const HXSamplerSound::Ptr& sound);
+    // Starts the note: pitch increment, velocity gains and the envelope, from
+    // the given parameters and the pitch factor of the note's channel.
+    void startNote (int midiNoteNumber, int midiChannel, float velocity, const HXSamplerSound::Ptr& sound,
+                    const HXSoundParameters& parameters, double pitchRatio);
 
-    // With tail: the envelope goes into its release, starting from the level
-    // the voice has (the sustain value while sustaining). Without: reset.
-    void stopNote (bool allowTailOff);
+    // With tail: the envelope goes into its release from the level the voice
+    // has (sustainLevel while sustaining). Without: reset.
+    void stopNote (bool allowTailOff, float sustainLevel);
 
     // Drops the sound; the voice is free again.
     void reset();
 
     // Adds the voice into numSamples samples of the output from startSample.
-    void renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples);
+    void renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples,
+                          const RenderInputs& inputs) noexcept;
 
     void setCurrentPlaybackSampleRate (double newRate);
 
+    // Kept by the synthesiser: the order of note starts, the key and the sostenuto pedal.
+    void setNoteOnNumber (std::uint32_t number) noexcept        { noteOnNumber = number; }
+    void setKeyDown (bool down) noexcept                        { keyDown = down; }
+    void setSostenuto (bool held) noexcept                      { sostenuto = held; }
+
     bool isPlayingChannel (int midiChannel) const noexcept      { return channel == midiChannel; }
     bool canPlaySound (const HXSamplerSound* s) const noexcept  { return s != nullptr; }
+    bool hasSound() const noexcept                              { return sound != nullptr; }
+    bool playsMainZone() const noexcept                         { return sound != nullptr && sound->isMain(); }
     HXSamplerSound::Ptr getSound() const                        { return sound; }
 
     int getCurrentlyPlayingNote() const noexcept                { return note; }
@@ -53,8 +65,8 @@ public:
     std::uint32_t getNoteOnNumber() const noexcept              { return noteOnNumber; }
     bool isKeyDown() const noexcept                             { return keyDown; }
     bool isSostenuto() const noexcept                           { return sostenuto; }
-    int getEnvelopeState() const noexcept                       { return state; }
-    float getLevel() const noexcept                             { return level; }
+    const HXEnvelope& getEnvelope() const noexcept              { return envelope; }
+    HXEnvelope::State getEnvelopeState() const noexcept         { return envelope.getState(); }
     double getPosition() const noexcept                         { return position; }
     double getIncrement() const noexcept                        { return increment; }
     double getOutputSampleRate() const noexcept                 { return outputSampleRate; }
@@ -65,11 +77,8 @@ public:
     float getRightPeak() const noexcept        { return rightPeak.load (std::memory_order_relaxed); }
 
 private:
-    friend class HXSynthesiser;
-
     void storePeaks (float left, float right) noexcept;
 
-    HXSynthesiser* owner;
     double outputSampleRate = 44100.0;
     int note = -1;
     int channel = -1;
@@ -79,10 +88,8 @@ private:
     bool sostenuto = false;
     double increment = 0;
     double position = 0;
-    float leftGain = 0, rightGain = 0;
-    float level = 0;
-    float attackStep = 0, decayStep = 0, releaseStep = 0;
-    int state = attackState;
+    float velocityGain = 0;
+    HXEnvelope envelope;
     std::atomic<float> leftPeak { 0.0f }, rightPeak { 0.0f };
     std::atomic<bool> active { false };
 

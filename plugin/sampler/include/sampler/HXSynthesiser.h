@@ -3,6 +3,7 @@
 #include "sampler/HXParameterIndex.h"
 #include "sampler/HXSamplerSound.h"
 #include "sampler/HXSamplerVoice.h"
+#include "sampler/HXSoundParameters.h"
 #include "sampler/ZYSampleZone.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -10,6 +11,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+
+// The file a '/'-separated path below a folder names; for example, a library
+// written where letter case does not matter is looked up ignoring it.
+using HXFileResolver = std::function<juce::File (const juce::File& folder, const juce::String& relativePath)>;
 
 // The sample player of one plug-in instance: ten voices, the sample zones of
 // the current program, the MIDI state of the sixteen channels, and ten sound
@@ -19,6 +25,10 @@
 // Threads: one re-entrant lock guards the voice and sound lists and every
 // voice operation; renderNextBlock holds it for the whole block. setParameter
 // and getPeakLevels take no lock (the values they touch are atomics).
+// renderNextBlock copies the sound parameters once when it starts, so a
+// change from another thread reaches the sound from the next call on; the
+// MIDI events of the block (controllers, wheel, notes) apply at their own
+// sample, and notes start and release with the parameters of that moment.
 class HXSynthesiser
 {
 public:
@@ -35,6 +45,8 @@ public:
     void setParameter (int index, float value);
     // Every channel's bend range := semitones; a value below 1 becomes 8.
     void setBendRange (float semitones);
+    // The sound parameters as they are now (one copy of each).
+    HXSoundParameters getParameters() const noexcept;
 
     // ---- audio ----------------------------------------------------------
     // The same rate again does nothing; another rate silences every voice at
@@ -47,7 +59,7 @@ public:
     // event at its own sample position. Events at negative positions or at
     // numSamples and later are not handled. Takes the lock for the whole call.
     void renderNextBlock (juce::AudioBuffer<float>& outputAudio, const juce::MidiBuffer& midiData,
-                          int numSamples);
+                          int numSamples) noexcept;
 
     // ---- MIDI (under the lock) -----------------------------------------
     void handleMidiEvent (const juce::MidiMessage& m);
@@ -75,15 +87,16 @@ public:
     // ---- zone loading (message thread; only adding the sound locks) -----
     // Loads one WAV file as a sound (at most ten seconds, at most two
     // channels) and adds it. A missing file adds nothing; a file that cannot
-    // be read or played safely adds nothing and prints a short diagnostic.
+    // be read or played safely adds nothing and logs a short diagnostic.
     // Returns whether a sound was added.
     bool loadZone (const juce::String& path, int lowNote, int highNote, int rootNote,
                    int loopStart, int loopEnd, bool main, int lowVelocity, int highVelocity);
-    // For every zone in order: loadZone (dataFolder + the native separator +
-    // sample name + ".wav", the zone's fields). The path is opened as given:
-    // a caller that resolves letter case does so in the sample names first.
-    void loadProgramZones (const juce::String& dataFolder, const juce::Array<ZYSampleZone*>& zones);
-    void loadProgramZones (const juce::String& dataFolder, const juce::OwnedArray<ZYSampleZone>& zones);
+    // For every zone in order: the file of "sample name.wav" below the data
+    // folder, found through the resolver (the exact name without one), is
+    // loaded with loadZone. A file that is not inside the data folder is not
+    // opened (a short diagnostic says so).
+    void loadProgramZones (const juce::File& dataFolder, const juce::OwnedArray<ZYSampleZone>& zones,
+                           const HXFileResolver& resolve = {});
 
     // ---- read-outs -------------------------------------------------------
     // The largest peak of the sounding voices (any thread, no lock).
@@ -93,12 +106,14 @@ public:
     double getPitchRatio (int midiChannel, bool main) const noexcept;
     float getLeftGain (int midiChannel) const noexcept;
     float getRightGain (int midiChannel) const noexcept;
+    // What a voice on the channel playing a main or alt zone renders with:
+    // the gains and pitch factor above, from the given parameters.
+    HXSamplerVoice::RenderInputs getRenderInputs (const HXSoundParameters& parameters, int midiChannel,
+                                                  bool main) const noexcept;
 
     const juce::CriticalSection& getLock() const noexcept      { return lock; }
 
 private:
-    friend class HXSamplerVoice;
-
     static bool isValidChannel (int ch) noexcept               { return ch >= 1 && ch <= numChannels; }
     static double pitchRatioFor (float wheel, float bend, float semi, float cent) noexcept;
     static float gainFor (float panFactor, float expressionValue, float volumeValue) noexcept
@@ -106,16 +121,13 @@ private:
         return panFactor * expressionValue * volumeValue / 0.8f;
     }
 
-    float parameter (const std::atomic<float>& p) const noexcept { return p.load (std::memory_order_relaxed); }
+    static float parameter (const std::atomic<float>& p) noexcept { return p.load (std::memory_order_relaxed); }
     float getExpression (int ch) const noexcept     { return isValidChannel (ch) ? expression[ch - 1] : 1.0f; }
     float getWheel (int ch) const noexcept          { return isValidChannel (ch) ? pitchWheel[ch - 1] : 0.0f; }
-    const std::atomic<float>* getBendSlot (int ch) const noexcept
-    {
-        return isValidChannel (ch) ? &bendRange[ch - 1] : nullptr;
-    }
+    // Into its release, from the sustain level of this moment.
+    void releaseVoice (HXSamplerVoice& voice) const noexcept { voice.stopNote (true, parameter (sustain)); }
 
     HXSamplerVoice* findFreeVoice (const HXSamplerSound* sound, bool stealIfNoneAvailable) const;
-    void loadZoneOf (const juce::String& dataFolder, const ZYSampleZone& zone);
     void startVoice (HXSamplerVoice* voice, const HXSamplerSound::Ptr& sound, int midiChannel,
                      int midiNoteNumber, float velocity);
 
