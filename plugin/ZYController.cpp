@@ -4,6 +4,7 @@
 #include "ZYDataFiles.h"
 #include "ZYInstrumentTable.h"
 #include "ZYProgramList.h"
+#include "components/QBComponentsMgr.h"
 #include "paths/NativePath.h"
 #include "settings/QBPreferences.h"
 
@@ -67,6 +68,7 @@ juce::AudioPlayHead::CurrentPositionInfo ZYController::zeroPosition() noexcept
 
 ZYController::ZYController (ZYPlugin* ownerIn) : owner (ownerIn)
 {
+    componentsFileLoader = [] (const RWCString& path) { QBComponentsMgr::instance().loadComponentsFile (path); };
     previewPosition.store (zeroPosition());
     hostPosition.store (zeroPosition());
     synth.clear();
@@ -153,20 +155,17 @@ bool ZYController::findFolders()
     auto& preferences = QBPreferences::instance();
     preferences.initDataFolders();
     baseFolder = juce::String (preferences.getDataRoot().data());
-    dataFolder = baseFolder + "ZephyroData";
 
-    if (! nativeFile (dataFolder).exists())
+    // The engine names the root; the data folder is kept as a file of this
+    // system from here on.
+    dataFolder = nativeFile (baseFolder + "ZephyroData");
+
+    if (! dataFolder.exists())
         dataFolder = juce::File::getSpecialLocation (juce::File::currentApplicationFile)
                          .getParentDirectory()
-                         .getChildFile ("ZephyroData")
-                         .getFullPathName();
+                         .getChildFile ("ZephyroData");
 
     return true;
-}
-
-juce::String ZYController::getDataFolder() const
-{
-    return dataFolder;
 }
 
 juce::String ZYController::getBaseFolder() const
@@ -174,14 +173,9 @@ juce::String ZYController::getBaseFolder() const
     return baseFolder;
 }
 
-juce::File ZYController::dataFolderFile() const
-{
-    return nativeFile (dataFolder);
-}
-
 void ZYController::readProgramList()
 {
-    const auto folder = dataFolderFile();
+    const auto folder = dataFolder;
 
     if (folder == juce::File())
         return;

@@ -55,7 +55,10 @@ public:
     // The data root (from the engine settings) and the data folder: the
     // root's "ZephyroData", or else the one beside the plug-in file.
     bool findFolders();
-    juce::String getDataFolder() const;
+    // The data folder on this system (definitions and samples); none when
+    // the root's folder has no place here and there is no plug-in file.
+    juce::File getDataFolder() const                     { return dataFolder; }
+    // The data root as the engine names it (ends with a backslash).
     juce::String getBaseFolder() const;
 
     int getNumPrograms() const noexcept                  { return programs.size(); }
@@ -79,8 +82,9 @@ public:
 
     // Where the component file of a bank is handed to the engine: called
     // under the engine lock with the file's path (engine form) for each bank
-    // file that exists. Until the components manager is linked in, nothing
-    // loads the files.
+    // file that exists. The controller points it at the components manager
+    // (QBComponentsMgr::loadComponentsFile); an error it raises stops at the
+    // engine boundary (ZYEngineBoundary.h) and the bank is skipped.
     std::function<void (const RWCString& path)> componentsFileLoader;
 
     // ---- play states and the audio path --------------------------------
@@ -139,7 +143,6 @@ public:
 
 private:
     void readProgramList();
-    juce::File dataFolderFile() const;
     void renderPreview (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
     void showWaitCursor (bool show);
     void refreshEditor();
@@ -166,7 +169,7 @@ private:
     juce::int64 sequenceBase = 0;
     int baseExponent = 0;
 
-    juce::String dataFolder;
+    juce::File dataFolder;
     juce::String baseFolder;
     std::atomic<int> speedExponent { 0 };
 

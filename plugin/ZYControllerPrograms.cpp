@@ -41,7 +41,7 @@ void ZYController::setCurrentProgram (int index)
             if (program->zones.isEmpty())
                 parseProgramZones (*program);
 
-            synth.loadProgramZones (dataFolderFile(), program->zones, ZYDataFiles::find);
+            synth.loadProgramZones (dataFolder, program->zones, ZYDataFiles::find);
         });
 
     showWaitCursor (false);
@@ -58,7 +58,7 @@ void ZYController::setCurrentProgram (int index)
 
 void ZYController::parseProgramZones (ZYProgram& program)
 {
-    const auto file = ZYDataFiles::find (dataFolderFile(), "Definitions/Programs.def");
+    const auto file = ZYDataFiles::find (dataFolder, "Definitions/Programs.def");
 
     if (! file.existsAsFile())
         return;

@@ -53,8 +53,9 @@ public:
                 break;
         }
 
+        // Trivially copyable (checked above), so its bytes may be copied into it.
         Value v;
-        std::memcpy (&v, words.data(), sizeof (Value));
+        std::memcpy (static_cast<void*> (&v), words.data(), sizeof (Value));
         return v;
     }
 

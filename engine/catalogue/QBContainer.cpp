@@ -13,6 +13,7 @@
 #include "components/QBComponentsMgr.h"
 #include "persist/QBOwnedMembers.h"
 #include "persist/QBReadingContext.h"
+#include "persist/QBUnownedObjects.h"
 #include "rhythm/QBRhythmicItem.h"
 #include "rw/RWCollectableInt.h"
 #include "rw/RWObjectIO.h"
@@ -89,7 +90,8 @@ void QBContainer::restoreCurrent(RWvistream& stream) {
 
 void QBContainer::restoreLegacy(RWvistream& stream) {
     // The values this layout has and the current one does not are read and dropped. The objects among them
-    // stay alive until the container is read, in case later data refers back to them.
+    // stay alive until the container is read, in case later data refers back to them; a new object in the
+    // one pointer field is kept with the file's unowned objects unless an owner in the file takes it.
     RWCollectableInt skippedInt;
     QBFont skippedFonts[4];
     RWCollectableString skippedText;
@@ -108,7 +110,7 @@ void QBContainer::restoreLegacy(RWvistream& stream) {
     restItem_ = rwReadAs<QBRhythmicItem>(stream);
     stream >> skippedInts[0] >> skippedInts[1];
     stream >> skippedUnsigned >> skippedUnsigned;
-    rwReadObject(stream);
+    QBUnownedObjects::keepIfUnclaimed(rwReadObject(stream));
     stream >> skippedInts[2] >> skippedInts[3];
     stream >> skippedUnsigned;
     stream >> skippedInt32 >> skippedInt32 >> skippedInt32;
@@ -143,10 +145,12 @@ void QBContainer::refuseCycles() const {
         }
         chainsEnd.insert(seen.begin(), seen.end());
     };
+    // The sets are checked as they are read, but a folder's sub-folders may still be being read when a
+    // catalogue read inside them reaches that folder: every member is checked again here.
     for (RWCollectable* member : subFolders_)
-        walkUp(static_cast<const QBSubFolder*>(member));
+        walkUp(rwCheckedCast<QBSubFolder>(member));
     for (RWCollectable* member : items_)
-        walkUp(static_cast<const QBRhythmicItem*>(member)->getFolder());
+        walkUp(rwCheckedCast<QBRhythmicItem>(member)->getFolder());
 
     // Down the sub-folders: depth first, failing when a folder on the current way comes again.
     enum State { onTheWay = 1, done = 2 };
@@ -159,7 +163,7 @@ void QBContainer::refuseCycles() const {
     auto childrenOf = [](const QBFolder* folder) {
         std::vector<const QBFolder*> children;
         for (RWCollectable* member : folder->getSubFolders())
-            children.push_back(static_cast<const QBFolder*>(static_cast<const QBSubFolder*>(member)));
+            children.push_back(rwCheckedCast<QBSubFolder>(member));
         return children;
     };
     auto walkFrom = [&](const QBFolder* start) {
@@ -185,9 +189,9 @@ void QBContainer::refuseCycles() const {
         }
     };
     for (RWCollectable* member : rootFolders_)
-        walkFrom(static_cast<const QBRootFolder*>(member));
+        walkFrom(rwCheckedCast<QBRootFolder>(member));
     for (RWCollectable* member : subFolders_)
-        walkFrom(static_cast<const QBSubFolder*>(member));
+        walkFrom(rwCheckedCast<QBSubFolder>(member));
 }
 
 void QBContainer::reset() {

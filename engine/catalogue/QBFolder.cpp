@@ -24,7 +24,8 @@ int QBFolder::compareTo(const RWCollectable* other) const {
 }
 
 unsigned QBFolder::hash() const {
-    return getName().hash();
+    // The path, as equality: folders of one name under many parents spread over the buckets.
+    return getPath().hash();
 }
 
 bool QBFolder::isEqual(const RWCollectable* other) const {

@@ -2,10 +2,11 @@
 // A folder of a catalogue: the items whose folder it is and its direct sub-folders. Neither set owns its
 // members; the catalogue's container does.
 //
-// Folder sets hash a folder by its name and decide order and equality on its path, so that a QBFolderKey
-// probe built from a path finds the folder. Paths are catalogue keys, not file paths: a root folder's path
-// is "" in a single-root catalogue and its name followed by ':' otherwise; a sub-folder's path is its
-// parent's path, its name and a backslash.
+// Folder sets hash a folder and decide order and equality on its path, so that a QBFolderKey probe built
+// from a path finds the folder. Paths are catalogue keys, not file paths: a root folder's path is "" in a
+// single-root catalogue and its name followed by ':' otherwise; a sub-folder's path is its parent's path,
+// its name and a backslash. A folder in a hashed set must leave it before its path changes (renamed,
+// moved, or a folder above it renamed or moved); so must the items below it.
 
 #include "rw/RWCollectable.h"
 #include "rw/RWCString.h"
@@ -26,7 +27,7 @@ public:
     QBFolder& operator=(const QBFolder&) = delete;
     ~QBFolder() override;
 
-    // Order and equality of getPath (another folder only); hash of getName.
+    // Hash, order and equality of getPath (another folder only).
     int compareTo(const RWCollectable* other) const override;
     unsigned hash() const override;
     bool isEqual(const RWCollectable* other) const override;

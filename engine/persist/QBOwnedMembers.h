@@ -6,16 +6,25 @@
 // already belong to another owner of the same file. QBReadOwnedMembers reads the collection and then
 // checks and adopts each member (rw/RWReadTable.h). When the read or a check fails, the collection lets go
 // of every member it has not adopted, so that only the failed read deletes those; the error goes on to the
-// caller. Null members of an ordered list are dropped: nothing can own them.
+// caller. Null members of an ordered list are dropped (nothing can own them), or, where the holder's
+// members are counted on by position, fail the read (QBNilMembers::fail).
+//
+// A failed read inside another read may have deleted the collection already, with its holder: a catalogue
+// that fails deletes what it had taken, and that can be an object still being read further out. Only a
+// collection that still exists is touched then; one that is gone went with its holder.
 
 #include <cstddef>
 #include <vector>
 
+#include "persist/QBUnownedObjects.h"
 #include "rw/RWCollection.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWOrdered.h"
+#include "rw/RWReadError.h"
 #include "rw/RWReadTable.h"
 #include "rw/RWSet.h"
+
+enum class QBNilMembers { drop, fail };
 
 namespace qb_detail {
 
@@ -26,6 +35,17 @@ inline void dropNulls(RWOrdered& list) {
 }
 
 inline void dropNulls(RWSet&) {}
+
+inline bool hasNulls(const RWOrdered& list) {
+    for (RWCollectable* member : list)
+        if (member == nullptr)
+            return true;
+    return false;
+}
+
+inline bool hasNulls(const RWSet&) {
+    return false;
+}
 
 // Lets go of members from index `from` on (in iteration order), without deleting them.
 inline void releaseFrom(RWOrdered& list, std::size_t from) {
@@ -39,16 +59,28 @@ inline void releaseFrom(RWSet& set, std::size_t from) {
         set.remove(members[i]);
 }
 
+// Whether `c`, just read in place by a read that failed, still exists. `outer` is the read that was active
+// before (null when that read was the outermost one: the collection then belongs to its caller).
+inline bool stillExists(const RWCollectable& c, RWReadTable* outer) {
+    return outer == nullptr || outer->holds(&c);
+}
+
 }  // namespace qb_detail
 
 // Reads `owned` in place and adopts every member as a T. C is RWOrdered or RWSet.
 template <class T, class C>
-void QBReadOwnedMembers(RWvistream& stream, C& owned) {
+void QBReadOwnedMembers(RWvistream& stream, C& owned, QBNilMembers nils = QBNilMembers::drop) {
+    RWReadTable* outer = RWReadTable::current();
     try {
         rwReadInto(stream, owned);
     } catch (...) {
-        owned.clear();
+        if (qb_detail::stillExists(owned, outer))
+            owned.clear();
         throw;
+    }
+    if (nils == QBNilMembers::fail && qb_detail::hasNulls(owned)) {
+        owned.clear();
+        throw RWReadError("a nil member where every member counts");
     }
     qb_detail::dropNulls(owned);
     std::vector<RWCollectable*> members(owned.begin(), owned.end());
@@ -65,11 +97,19 @@ void QBReadOwnedMembers(RWvistream& stream, C& owned) {
     }
 }
 
-// Reads `listed` in place, a collection that only refers to its members: each must be a T.
+// Reads `listed` in place, a collection that only refers to its members: each must be a T. A member that no
+// owner in the file takes is kept in persist/QBUnownedObjects.h.
 template <class T, class C>
 void QBReadListedMembers(RWvistream& stream, C& listed) {
+    RWReadTable* outer = RWReadTable::current();
     try {
         rwReadInto(stream, listed);
+    } catch (...) {
+        if (qb_detail::stillExists(listed, outer))
+            listed.clear();
+        throw;
+    }
+    try {
         qb_detail::dropNulls(listed);
         for (RWCollectable* member : listed)
             rwCheckedCast<T>(member);
@@ -77,4 +117,6 @@ void QBReadListedMembers(RWvistream& stream, C& listed) {
         listed.clear();
         throw;
     }
+    for (RWCollectable* member : listed)
+        QBUnownedObjects::keepIfUnclaimed(member);
 }

@@ -339,8 +339,8 @@ void QBPlaybackMgr::loadUserPatches()
     std::unique_ptr<RWOrdered> list;
     try {
         RWpistream stream(in);
-        std::unique_ptr<RWCollectable> tagObject(rwReadObject(stream));
-        const auto* tag = dynamic_cast<const RWCollectableString*>(tagObject.get());
+        // Anything but a text fails this read, which then frees all it made.
+        std::unique_ptr<RWCollectableString> tag(rwReadAs<RWCollectableString>(stream));
         if (tag == nullptr || tag->compareTo(userPatchesTag) > 0)
             return;
         auto patches = std::make_unique<QBUserPatchList>();

@@ -1,5 +1,6 @@
 #include "sounds/QBSound.h"
 
+#include "persist/QBUnownedObjects.h"
 #include "rw/RWObjectIO.h"
 
 QBSound::QBSound() = default;
@@ -73,4 +74,8 @@ void QBSound::restoreGuts(RWvistream& stream)
     rwReadInto(stream, value5_);
     rwReadInto(stream, list_);
     reference_ = rwReadObject(stream);
+    // The sound owns neither (copies share them); what nobody else in the file owns is kept for it.
+    for (RWCollectable* element : list_)
+        QBUnownedObjects::keepIfUnclaimed(element);
+    QBUnownedObjects::keepIfUnclaimed(reference_);
 }

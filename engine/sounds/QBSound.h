@@ -18,7 +18,8 @@ public:
     // list's elements (a new list holding the same pointers).
     QBSound(const QBSound&) = default;
     QBSound& operator=(const QBSound&) = default;
-    // Deletes neither the referenced object nor the list's elements.
+    // Deletes neither the referenced object nor the list's elements (those a file held for a sound alone
+    // are kept in persist/QBUnownedObjects.h).
     ~QBSound() override;
 
     RWCollectable* newSpecies() const override;

@@ -5,8 +5,8 @@
 // The stroke name is a symbol of kind 6 of the symbol manager of the current catalogue of the sound's
 // instrument; the stroke does not own it. A stroke whose sound leads to no catalogue keeps its own copy.
 //
-// So far the class has what converting legacy strokes and relinking need: it neither writes nor reads its
-// stream form and is not registered with the class registry, and it does not play.
+// Playing a stroke ends the note its sound (or, on a track keyed from the notes, the track) left sounding
+// and starts its own, all at one tick: pitch-wheel centre, note-off, note-on, in that order.
 
 #include <cstdint>
 #include <memory>
@@ -14,8 +14,11 @@
 #include "rw/RWCollectable.h"
 #include "rw/RWCollectableString.h"
 
+class GTFraction;
+class QBFactory;
 class QBInstrument;
 class QBInstrumentSound;
+class QBInstrumentTrack;
 class QBSwar;
 
 class QBAnyStroke : public RWCollectable {
@@ -35,6 +38,11 @@ public:
     RWCollectable* newSpecies() const override;
     RWCollectable* copy() const override;
     RWClassID isA() const override;
+    // sound (reference), pitch offset, stroke name (reference), note (reference), emphasis. Reading
+    // interns the name in the sound's catalogue and takes the canonical note; a file older than "HV306"
+    // has its emphasis and pitch offset converted to the current steps.
+    void saveGuts(RWvostream& stream) const override;
+    void restoreGuts(RWvistream& stream) override;
 
     // The same object, or the same sound, pitch offset, note and emphasis and stroke names of equal text.
     bool equals(const QBAnyStroke* other) const;
@@ -42,6 +50,26 @@ public:
     RWCString getText() const;
     // sound := the instrument's sound named like the current one, else its sound "Main", else none.
     void relinkSound(const QBInstrument* instrument);
+    // Moves the stroke into another catalogue: the name interned there, the sound the catalogue's
+    // instrument's sound that plays like the current one.
+    void relink(QBFactory* catalogue);
+
+    // Sends the stroke's events into the track at the tick of element offset d within the cycle at
+    // position p of a sequence of `length` beats. `meend` keeps a stroke of a part flagged for the
+    // alternate channel on the main channel. Speed, element index and track index are not used for the
+    // events. A stroke without a sound, or without the note its key needs, sends nothing.
+    void play(QBInstrumentTrack* track, const GTFraction& length, const GTFraction& p, const GTFraction& speed,
+              const GTFraction& d, bool meend, int elementIndex, int trackIndex) const;
+
+    // The track channel the stroke's note takes (before a track keyed from the notes takes its main
+    // channel): the alternate channel for a part flagged for it, or, on a melodic instrument that has such
+    // a part, for every part unless `meend` keeps a main part on the main channel. altFound tells whether
+    // the instrument's parts were walked and a flagged one found. Needs a sound.
+    std::int32_t channelFor(const QBInstrumentTrack& track, bool meend, bool& altFound) const;
+    // The tick of a stroke: 4 x trunc((tick offset + 480 x length x (p + d)) / 4).
+    static std::int32_t strokeTick(const GTFraction& length, const GTFraction& p, const GTFraction& d);
+    // The velocity of an emphasis: base velocity + 4 x emphasis, clamped to 0..127.
+    static std::int32_t velocityFor(std::int32_t emphasis);
 
     QBInstrumentSound* getSound() const { return sound_; }
     QBSwar* getSwar() const { return swar_; }

@@ -109,11 +109,8 @@ void RWHashDictionary::restoreMember(RWCollectable* member)
         return;
     // The dictionary owns its pairs.
     rwAdopt(pair);
-    if (pair->key() == nullptr || store_.find(pair->key()) != nullptr) {
+    if (pair->key() == nullptr || store_.findOrAdd(pair) != pair)
         delete pair;
-        return;
-    }
-    store_.add(pair);
 }
 
 RWCollectable* RWHashDictionary::newSpecies() const

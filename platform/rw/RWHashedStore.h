@@ -1,11 +1,17 @@
 #pragma once
 // Storage of the hashed collections: elements in insertion order, found through the
 // virtual hash() and isEqual() of the probe (probe->isEqual(stored key)).
+//
+// The order is a list (its iterators stay valid while other elements come and go); the
+// elements are found through one array of slots with open addressing, each slot holding an
+// element's place in the order, its key's hash and when it was added (the first of equal
+// elements is the one added first).
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <list>
-#include <unordered_map>
+#include <vector>
 
 #include "rw/RWCollectable.h"
 
@@ -29,84 +35,140 @@ public:
     // The first stored element whose key the probe equals, or null.
     T* find(const RWCollectable* probe) const
     {
-        auto it = locate(probe);
-        return it == buckets_.end() ? nullptr : *it->second;
+        const std::size_t i = probe == nullptr ? noSlot : locate(probe, probe->hash());
+        return i == noSlot ? nullptr : *slots_[i].pos;
     }
 
     // The number of stored elements whose key the probe equals.
     std::size_t count(const RWCollectable* probe) const
     {
-        if (probe == nullptr)
+        if (probe == nullptr || order_.empty())
             return 0;
+        const unsigned h = probe->hash();
         std::size_t n = 0;
-        auto range = buckets_.equal_range(probe->hash());
-        for (auto it = range.first; it != range.second; ++it)
-            if (probe->isEqual(keyOf_(*it->second)))
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = home(h); slots_[i].used; i = (i + 1) & mask)
+            if (slots_[i].hash == h && probe->isEqual(keyOf_(*slots_[i].pos)))
                 ++n;
         return n;
     }
 
-    void add(T* element)
+    void add(T* element) { addHashed(element, keyOf_(element)->hash()); }
+
+    // The first stored element whose key equals the element's key; when there is none, the element is
+    // added and returned. The key is hashed once.
+    T* findOrAdd(T* element)
     {
-        order_.push_back(element);
-        auto pos = std::prev(order_.end());
-        try {
-            buckets_.emplace(keyOf_(element)->hash(), pos);
-        } catch (...) {
-            order_.pop_back();
-            throw;
-        }
+        const RWCollectable* key = keyOf_(element);
+        const unsigned h = key->hash();
+        const std::size_t i = locate(key, h);
+        if (i != noSlot)
+            return *slots_[i].pos;
+        addHashed(element, h);
+        return element;
     }
 
     // Removes the first element whose key the probe equals and returns it, or null.
     T* remove(const RWCollectable* probe)
     {
-        auto it = locate(probe);
-        if (it == buckets_.end())
+        const std::size_t i = probe == nullptr ? noSlot : locate(probe, probe->hash());
+        if (i == noSlot)
             return nullptr;
-        T* element = *it->second;
-        order_.erase(it->second);
-        buckets_.erase(it);
+        T* element = *slots_[i].pos;
+        order_.erase(slots_[i].pos);
+        vacate(i);
         return element;
     }
 
     void clear()
     {
-        buckets_.clear();
+        slots_.clear();
         order_.clear();
     }
 
 private:
-    using Buckets = std::unordered_multimap<unsigned, typename List::iterator>;
+    struct Slot {
+        typename List::iterator pos{};
+        std::uint64_t added = 0;
+        unsigned hash = 0;
+        bool used = false;
+    };
+    static constexpr std::size_t noSlot = static_cast<std::size_t>(-1);
 
-    typename Buckets::const_iterator locate(const RWCollectable* probe) const
+    // The first slot to look at for a hash: its bits mixed, as hashes of addresses or small numbers
+    // differ in a few bits only.
+    std::size_t home(unsigned h) const
     {
-        if (probe == nullptr)
-            return buckets_.end();
-        // The first match in insertion order.
-        auto best = buckets_.end();
-        auto range = buckets_.equal_range(probe->hash());
-        for (auto it = range.first; it != range.second; ++it) {
-            if (!probe->isEqual(keyOf_(*it->second)))
+        std::uint32_t x = h;
+        x ^= x >> 16;
+        x *= 0x45d9f3bu;
+        x ^= x >> 16;
+        return x & (slots_.size() - 1);
+    }
+
+    void addHashed(T* element, unsigned h)
+    {
+        reserveOneMore();
+        order_.push_back(element);
+        place(Slot{std::prev(order_.end()), added_++, h, true});
+    }
+
+    // The slot of the first element, in insertion order, whose key the probe (of hash h) equals, or
+    // noSlot.
+    std::size_t locate(const RWCollectable* probe, unsigned h) const
+    {
+        if (order_.empty())
+            return noSlot;
+        std::size_t best = noSlot;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = home(h); slots_[i].used; i = (i + 1) & mask) {
+            const Slot& s = slots_[i];
+            if (s.hash != h || (best != noSlot && s.added > slots_[best].added))
                 continue;
-            if (best == buckets_.end() || before(it->second, best->second))
-                best = it;
+            if (probe->isEqual(keyOf_(*s.pos)))
+                best = i;
         }
         return best;
     }
 
-    bool before(typename List::iterator a, typename List::iterator b) const
+    void place(const Slot& slot)
     {
-        for (auto it = order_.begin(); it != order_.end(); ++it) {
-            if (it == a)
-                return true;
-            if (it == b)
-                return false;
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = home(slot.hash);
+        while (slots_[i].used)
+            i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
+
+    // Room for one more element: at most half of the slots used.
+    void reserveOneMore()
+    {
+        if (2 * (order_.size() + 1) <= slots_.size())
+            return;
+        std::vector<Slot> old(slots_.empty() ? 16 : slots_.size() * 2);
+        old.swap(slots_);
+        for (const Slot& s : old)
+            if (s.used)
+                place(s);
+    }
+
+    // Empties slot i; the later slots of its run move back so that every element stays reachable.
+    void vacate(std::size_t i)
+    {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t j = (i + 1) & mask; slots_[j].used; j = (j + 1) & mask) {
+            const std::size_t h = home(slots_[j].hash);
+            const bool homeAfterGap = i <= j ? (i < h && h <= j) : (i < h || h <= j);
+            if (!homeAfterGap) {
+                slots_[i] = slots_[j];
+                i = j;
+            }
         }
-        return false;
+        slots_[i] = Slot{};
     }
 
     KeyOf keyOf_;
     List order_;
-    Buckets buckets_;
+    std::vector<Slot> slots_;  // a power of two in size (or none while empty)
+    std::uint64_t added_ = 0;
 };

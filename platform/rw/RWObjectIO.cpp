@@ -82,14 +82,30 @@ RWCollectable* readFrame(RWvistream& stream, RWCollectable* target, bool sameCla
     throw RWReadError(std::string("'") + shown + "' where an object was expected");
 }
 
-RWCollectable* read(RWvistream& stream, RWCollectable* target, bool sameClass = false)
+// A class check on the object a pointer read returns (null passes).
+struct ClassCheck {
+    bool (*wanted)(const RWCollectable*);
+    const std::type_info* expected;
+};
+
+RWCollectable* readChecked(RWvistream& stream, RWCollectable* target, RWReadTable& table, bool sameClass,
+                           const ClassCheck* check)
+{
+    RWCollectable* obj = readFrame(stream, target, sameClass, table);
+    if (check != nullptr && obj != nullptr && !check->wanted(obj))
+        rwFailWrongClass(obj, *check->expected);
+    return obj;
+}
+
+RWCollectable* read(RWvistream& stream, RWCollectable* target, bool sameClass = false,
+                    const ClassCheck* check = nullptr)
 {
     if (stream.fail())
         return nullptr;
     RWReadTable::Scope scope;
     if (!scope.outermost()) {
         try {
-            return readFrame(stream, target, sameClass, *scope.table());
+            return readChecked(stream, target, *scope.table(), sameClass, check);
         } catch (...) {
             // A reader that catches this cannot read on from a misaligned position.
             stream.markFailed();
@@ -97,9 +113,11 @@ RWCollectable* read(RWvistream& stream, RWCollectable* target, bool sameClass = 
         }
     }
     try {
-        RWCollectable* obj = readFrame(stream, target, sameClass, *scope.table());
+        // An object of the wrong class fails the read here, so that the objects it holds are freed with it.
+        RWCollectable* obj = readChecked(stream, target, *scope.table(), sameClass, check);
         if (stream.fail())
             throw RWReadError("the stream failed while reading an object");
+        scope.succeed();
         return obj;
     } catch (const RWReadError&) {
         stream.markFailed();
@@ -118,8 +136,40 @@ RWCollectable* read(RWvistream& stream, RWCollectable* target, bool sameClass = 
 
 }  // namespace
 
+namespace {
+
+// Brackets one object frame on the stream. A write that ends by an exception closes the frame in the
+// destructor, where a failure of the stream itself is left to the stream's state.
+class FrameGuard {
+public:
+    explicit FrameGuard(RWvostream& stream) : stream_(stream) { stream_.beginObject(); }
+    ~FrameGuard()
+    {
+        if (!open_)
+            return;
+        try {
+            stream_.endObject();
+        } catch (...) {
+        }
+    }
+    FrameGuard(const FrameGuard&) = delete;
+    FrameGuard& operator=(const FrameGuard&) = delete;
+    void close()
+    {
+        open_ = false;
+        stream_.endObject();
+    }
+
+private:
+    RWvostream& stream_;
+    bool open_ = true;
+};
+
+}  // namespace
+
 void rwWriteObject(RWvostream& stream, const RWCollectable* obj)
 {
+    FrameGuard frame(stream);
     RWStoreTable::Scope scope;
     RWStoreTable& table = *RWStoreTable::current();
     if (obj == nullptr)
@@ -128,6 +178,7 @@ void rwWriteObject(RWvostream& stream, const RWCollectable* obj)
     if (n >= 0) {
         stream << '@';
         stream << static_cast<int>(n);
+        frame.close();
         return;
     }
     table.add(obj);
@@ -136,6 +187,7 @@ void rwWriteObject(RWvostream& stream, const RWCollectable* obj)
     stream << '{';
     obj->saveGuts(stream);
     stream << '}';
+    frame.close();
 }
 
 RWvostream& operator<<(RWvostream& stream, const RWCollectable* obj)
@@ -177,12 +229,11 @@ RWvistream& operator>>(RWvistream& stream, RWCollectable& target)
     return stream;
 }
 
-void rwRejectRead(RWCollectable* got, const std::type_info& expected)
+RWCollectable* rwReadObjectOfClass(RWvistream& stream, bool (*wanted)(const RWCollectable*),
+                                   const std::type_info& expected)
 {
-    std::unique_ptr<RWCollectable> discard;
-    if (RWReadTable::current() == nullptr && got != rwNil())
-        discard.reset(got);  // a top-level read hands out a new object: nobody else has it
-    rwFailWrongClass(got, expected);
+    const ClassCheck check{wanted, &expected};
+    return read(stream, nullptr, false, &check);
 }
 
 void rwFailWrongClass(const RWCollectable* got, const std::type_info& expected)

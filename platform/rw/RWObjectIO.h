@@ -35,22 +35,19 @@ RWvistream& operator>>(RWvistream& stream, RWCollectable& target);
 // Raises RWReadError for an object of the wrong class at a typed slot.
 [[noreturn]] void rwFailWrongClass(const RWCollectable* got, const std::type_info& expected);
 
-// As rwFailWrongClass, for an object just read at a typed slot: when no read is active
-// any more (the slot was read at the top level) the object is deleted first.
-[[noreturn]] void rwRejectRead(RWCollectable* got, const std::type_info& expected);
+// A pointer read whose object must pass `wanted` (null passes): an object that does not fails the read
+// as one of the wrong class, and a failed top-level read deletes what it made, that object included.
+RWCollectable* rwReadObjectOfClass(RWvistream& stream, bool (*wanted)(const RWCollectable*),
+                                   const std::type_info& expected);
 
 // Checked pointer read for a typed slot: null ("@0") is accepted; an object that is not
 // a T fails the read.
 template <class T>
 T* rwReadAs(RWvistream& stream)
 {
-    RWCollectable* obj = rwReadObject(stream);
-    if (obj == nullptr)
-        return nullptr;
-    T* typed = dynamic_cast<T*>(obj);
-    if (typed == nullptr)
-        rwRejectRead(obj, typeid(T));
-    return typed;
+    RWCollectable* obj = rwReadObjectOfClass(
+        stream, [](const RWCollectable* o) { return dynamic_cast<const T*>(o) != nullptr; }, typeid(T));
+    return dynamic_cast<T*>(obj);
 }
 
 // Checked cast of an object already read (for example a collection member).

@@ -16,7 +16,7 @@ RWReadTable* RWReadTable::current()
 
 RWReadTable::RWReadTable()
 {
-    entries_.push_back(Entry{rwNil(), false, true});
+    entries_.push_back(Entry{rwNil(), RWPointerIndex::none, false, true, false});
 }
 
 void RWReadTable::adopt(const RWCollectable* obj)
@@ -26,14 +26,22 @@ void RWReadTable::adopt(const RWCollectable* obj)
     if (obj == root_)
         throw RWReadError("an object of class ID " + std::to_string(obj->isA()) +
                           " is claimed by two owners: it is the object being read");
-    auto range = index_.equal_range(obj);
-    for (auto it = range.first; it != range.second; ++it)
-        if (!entries_[it->second].created)
-            throw RWReadError("object " + std::to_string(it->second) +
+    const std::uint32_t latest = latestEntry(obj);
+    if (latest == RWPointerIndex::none) {
+        if (!adoptedElsewhere_.insert(obj).second)
+            throw RWReadError("an object of class ID " + std::to_string(obj->isA()) +
+                              " is claimed by two owners");
+        return;
+    }
+    for (std::uint32_t i = latest; i != RWPointerIndex::none; i = entries_[i].earlier)
+        if (!entries_[i].created)
+            throw RWReadError("object " + std::to_string(i) +
                               " is a member read in place and cannot be owned elsewhere");
-    if (!adopted_.insert(obj).second)
+    if (entries_[latest].adopted)
         throw RWReadError("an object of class ID " + std::to_string(obj->isA()) +
                           " is claimed by two owners");
+    for (std::uint32_t i = latest; i != RWPointerIndex::none; i = entries_[i].earlier)
+        entries_[i].adopted = true;
 }
 
 RWCollectable* RWReadTable::at(long long n) const
@@ -47,14 +55,65 @@ RWCollectable* RWReadTable::at(long long n) const
     return n == 0 ? nullptr : e.obj;
 }
 
+std::uint32_t RWReadTable::latestEntry(const RWCollectable* obj)
+{
+    if (!indexed_) {
+        // Most look-ups ask for an object the read has just made, whose entry is the only one of that
+        // object: a few entries back before indexing the whole table.
+        const std::size_t stop = entries_.size() > recentEntries ? entries_.size() - recentEntries : 1;
+        for (std::size_t n = entries_.size(); n-- > stop;) {
+            const Entry& e = entries_[n];
+            if (e.obj != obj)
+                continue;
+            if (e.created)
+                return e.alive ? static_cast<std::uint32_t>(n) : RWPointerIndex::none;
+            break;  // a member read in place may have earlier entries
+        }
+        buildIndex();
+    }
+    return index_.find(obj, [this](std::uint32_t n) -> const void* { return entries_[n].obj; });
+}
+
+void RWReadTable::buildIndex()
+{
+    auto keyOf = [this](std::uint32_t n) -> const void* { return entries_[n].obj; };
+    // Links the entries of each object alive, as append does once the table is indexed. Starts afresh,
+    // should an earlier attempt have run out of memory.
+    index_ = RWPointerIndex();
+    for (std::size_t n = 1; n < entries_.size(); ++n) {
+        Entry& e = entries_[n];
+        if (!e.alive)
+            continue;
+        e.earlier = index_.find(e.obj, keyOf);
+        if (e.earlier != RWPointerIndex::none && entries_[e.earlier].adopted)
+            e.adopted = true;
+        index_.assign(e.obj, static_cast<std::uint32_t>(n), keyOf);
+    }
+    indexed_ = true;
+}
+
 void RWReadTable::append(RWCollectable* obj, bool created)
 {
-    entries_.push_back(Entry{obj, created, true});
-    try {
-        index_.emplace(obj, entries_.size() - 1);
-    } catch (...) {
-        entries_.pop_back();
-        throw;
+    if (entries_.size() >= RWPointerIndex::none)
+        throw RWReadError("too many objects in one read");
+    const auto n = static_cast<std::uint32_t>(entries_.size());
+    if (!indexed_) {
+        // The entries of one object are linked when the table is indexed.
+        entries_.push_back(Entry{obj, RWPointerIndex::none, created, true, false});
+    } else {
+        // An object this read made is new to the table; a target read in place may be there already.
+        const std::uint32_t earlier = created ? RWPointerIndex::none : latestEntry(obj);
+        const bool adopted = earlier != RWPointerIndex::none && entries_[earlier].adopted;
+        entries_.push_back(Entry{obj, earlier, created, true, adopted});
+        try {
+            if (earlier == RWPointerIndex::none)
+                index_.insertNew(obj, n);
+            else
+                index_.assign(obj, n, [this](std::uint32_t m) -> const void* { return entries_[m].obj; });
+        } catch (...) {
+            entries_.pop_back();
+            throw;
+        }
     }
     // Entry 1 is the object of the outermost frame; when the read made it, its caller owns it.
     if (entries_.size() == 2 && created)
@@ -63,15 +122,43 @@ void RWReadTable::append(RWCollectable* obj, bool created)
 
 void RWReadTable::forget(const RWCollectable* obj) noexcept
 {
-    auto range = index_.equal_range(obj);
-    if (range.first == range.second)
+    if (!adoptedElsewhere_.empty())
+        adoptedElsewhere_.erase(obj);
+    std::uint32_t latest = RWPointerIndex::none;
+    try {
+        latest = latestEntry(obj);
+    } catch (...) {
+        // No memory for the index: every entry of the object, the slow way.
+        for (std::size_t n = 1; n < entries_.size(); ++n) {
+            if (entries_[n].obj == obj && entries_[n].alive) {
+                entries_[n].alive = false;
+                if (obj == root_)
+                    root_ = nullptr;
+            }
+        }
+        return;
+    }
+    if (latest == RWPointerIndex::none)
         return;
     if (obj == root_)
         root_ = nullptr;
-    for (auto it = range.first; it != range.second; ++it)
-        entries_[it->second].alive = false;
-    index_.erase(range.first, range.second);
-    adopted_.erase(obj);
+    for (std::uint32_t i = latest; i != RWPointerIndex::none; i = entries_[i].earlier)
+        entries_[i].alive = false;
+    if (indexed_)
+        index_.erase(obj, [this](std::uint32_t n) -> const void* { return entries_[n].obj; });
+}
+
+bool RWReadTable::holds(const RWCollectable* obj) noexcept
+{
+    try {
+        return latestEntry(obj) != RWPointerIndex::none;
+    } catch (...) {
+        // No memory for the index: the slow way.
+        for (std::size_t n = 1; n < entries_.size(); ++n)
+            if (entries_[n].obj == obj && entries_[n].alive)
+                return true;
+        return false;
+    }
 }
 
 void RWReadTable::destroyUnclaimed() noexcept
@@ -80,9 +167,16 @@ void RWReadTable::destroyUnclaimed() noexcept
     // members' own entries are reached; those are then no longer alive.
     for (std::size_t i = 1; i < entries_.size(); ++i) {
         Entry e = entries_[i];
-        if (e.alive && e.created && adopted_.count(e.obj) == 0)
+        if (e.alive && e.created && !e.adopted)
             delete e.obj;
     }
+}
+
+void RWReadTable::keepIfUnclaimed(RWCollectable* obj, Keeper keep)
+{
+    if (obj == nullptr || obj == rwNil())
+        return;
+    toKeep_.emplace_back(obj, keep);
 }
 
 RWReadTable::Scope::Scope()
@@ -110,6 +204,39 @@ void RWReadTable::Scope::fail() noexcept
 {
     if (owned_ != nullptr)
         owned_->destroyUnclaimed();
+}
+
+void RWReadTable::Scope::succeed() noexcept
+{
+    if (owned_ == nullptr)
+        return;
+    RWReadTable& t = *owned_;
+    for (const auto& [obj, keep] : t.toKeep_) {
+        std::uint32_t latest = RWPointerIndex::none;
+        try {
+            latest = t.latestEntry(obj);
+        } catch (...) {
+            continue;  // out of memory: better lost than owned twice
+        }
+        if (latest == RWPointerIndex::none || obj == t.root_ || t.entries_[latest].adopted ||
+            t.adoptedElsewhere_.count(obj) != 0)
+            continue;
+        bool created = false;
+        for (std::uint32_t i = latest; i != RWPointerIndex::none; i = t.entries_[i].earlier)
+            created = created || t.entries_[i].created;
+        if (!created)
+            continue;
+        for (std::uint32_t i = latest; i != RWPointerIndex::none; i = t.entries_[i].earlier)
+            t.entries_[i].adopted = true;
+        keep(obj);
+    }
+    t.toKeep_.clear();
+}
+
+void rwKeepIfUnclaimed(RWCollectable* obj, RWReadTable::Keeper keep)
+{
+    if (RWReadTable* table = RWReadTable::current())
+        table->keepIfUnclaimed(obj, keep);
 }
 
 void rwAdopt(const RWCollectable* obj)

@@ -12,9 +12,12 @@
 // owners' destructors.
 
 #include <cstddef>
-#include <unordered_map>
+#include <cstdint>
 #include <unordered_set>
+#include <utility>
 #include <vector>
+
+#include "rw/RWPointerIndex.h"
 
 class RWCollectable;
 
@@ -36,6 +39,16 @@ public:
     void append(RWCollectable* obj, bool created);
     // Called by the destructor of every RWCollectable.
     void forget(const RWCollectable* obj) noexcept;
+    // Whether obj is an object of this read that still exists (made by it or read in place).
+    bool holds(const RWCollectable* obj) noexcept;
+
+    // For a reader that keeps a pointer to an object of this read without owning it. When the read
+    // succeeds, the object goes to `keep` (which owns it from then on) if by then it still exists, the
+    // read made it, nobody adopted it and it is not the top-level object; each object goes once. Not an
+    // adoption: an owner later in the same file may still take it. A failed read deletes it with the
+    // other unclaimed objects.
+    using Keeper = void (*)(RWCollectable*);
+    void keepIfUnclaimed(RWCollectable* obj, Keeper keep);
 
     // Installs a table for the outermost read on this thread; nested scopes share it.
     // When the outermost scope ends by an exception, call fail() first: it deletes the
@@ -49,6 +62,9 @@ public:
         bool outermost() const { return owned_ != nullptr; }
         RWReadTable* table() const;
         void fail() noexcept;
+        // When the outermost read has succeeded: hands the unclaimed objects readers asked to keep to
+        // their keepers.
+        void succeed() noexcept;
 
     private:
         RWReadTable* owned_ = nullptr;
@@ -63,15 +79,33 @@ private:
 
     struct Entry {
         RWCollectable* obj;
+        // The entry of the same object before this one, or RWPointerIndex::none.
+        std::uint32_t earlier;
         bool created;
         bool alive;
+        bool adopted;
     };
+    // The latest entry of obj, or RWPointerIndex::none. Indexes the table first unless obj is among the
+    // last few objects the read made.
+    std::uint32_t latestEntry(const RWCollectable* obj);
+    void buildIndex();
+    static constexpr std::size_t recentEntries = 16;
+
     std::vector<Entry> entries_;
     // The object the top-level read creates: it goes to the read's caller.
     const RWCollectable* root_ = nullptr;
-    std::unordered_multimap<const RWCollectable*, std::size_t> index_;
-    std::unordered_set<const RWCollectable*> adopted_;
+    // The latest entry of every object in the table (earlier ones are linked from it). Built on the
+    // first look-up that the last few entries do not answer: a read that never needs one never pays
+    // for it.
+    RWPointerIndex index_;
+    bool indexed_ = false;
+    // Objects adopted that have no entry.
+    std::unordered_set<const RWCollectable*> adoptedElsewhere_;
+    // Objects readers asked to keep when nothing else claims them (see keepIfUnclaimed).
+    std::vector<std::pair<RWCollectable*, Keeper>> toKeep_;
 };
 
 // rwAdopt on the current thread's read; does nothing outside a read.
 void rwAdopt(const RWCollectable* obj);
+// keepIfUnclaimed on the current thread's read; does nothing outside a read.
+void rwKeepIfUnclaimed(RWCollectable* obj, RWReadTable::Keeper keep);

@@ -29,10 +29,7 @@ RWCollectable* RWSet::insert(RWCollectable* a)
 {
     if (a == nullptr)
         return nullptr;
-    if (RWCollectable* present = store_.find(a))
-        return present;
-    store_.add(a);
-    return a;
+    return store_.findOrAdd(a);
 }
 
 std::vector<RWCollectable*> RWSet::members() const

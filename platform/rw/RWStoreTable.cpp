@@ -1,5 +1,7 @@
 #include "rw/RWStoreTable.h"
 
+#include <stdexcept>
+
 #include "rw/RWCollectable.h"
 
 namespace {
@@ -13,25 +15,34 @@ RWStoreTable* RWStoreTable::current()
 
 RWStoreTable::RWStoreTable()
 {
-    entries_.emplace(rwNil(), 0);
+    add(rwNil());
 }
 
 std::int32_t RWStoreTable::find(const RWCollectable* obj) const
 {
-    auto it = entries_.find(obj);
-    return it == entries_.end() ? -1 : it->second;
+    const std::uint32_t n = index_.find(obj, [this](std::uint32_t m) -> const void* { return objects_[m]; });
+    return n == RWPointerIndex::none ? -1 : static_cast<std::int32_t>(n);
 }
 
 std::int32_t RWStoreTable::add(const RWCollectable* obj)
 {
-    std::int32_t n = next_++;
-    entries_[obj] = n;
-    return n;
+    // Entry numbers are written as ints.
+    if (objects_.size() > static_cast<std::size_t>(INT32_MAX))
+        throw std::length_error("too many objects in one write");
+    const auto n = static_cast<std::uint32_t>(objects_.size());
+    objects_.push_back(obj);
+    try {
+        index_.assign(obj, n, [this](std::uint32_t m) -> const void* { return objects_[m]; });
+    } catch (...) {
+        objects_.pop_back();
+        throw;
+    }
+    return static_cast<std::int32_t>(n);
 }
 
 void RWStoreTable::forget(const RWCollectable* obj) noexcept
 {
-    entries_.erase(obj);
+    index_.erase(obj, [this](std::uint32_t m) -> const void* { return objects_[m]; });
 }
 
 RWStoreTable::Scope::Scope()

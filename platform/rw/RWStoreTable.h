@@ -4,7 +4,9 @@
 // write is active leaves the table (its entry number stays used).
 
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
+
+#include "rw/RWPointerIndex.h"
 
 class RWCollectable;
 
@@ -35,6 +37,7 @@ public:
 
 private:
     RWStoreTable();
-    std::unordered_map<const RWCollectable*, std::int32_t> entries_;
-    std::int32_t next_ = 1;
+    // The objects by entry number, and their index by address.
+    std::vector<const RWCollectable*> objects_;
+    RWPointerIndex index_;
 };

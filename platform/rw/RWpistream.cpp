@@ -31,9 +31,25 @@ int hexValue(int c)
     return -1;
 }
 
+// Bytes taken from the stream at a time.
+constexpr std::size_t blockSize = 64 * 1024;
+
 }  // namespace
 
-RWpistream::RWpistream(std::istream& in) : in_(in) {}
+RWpistream::RWpistream(std::istream& in) : in_(in), buffer_(new char[blockSize]) {}
+
+RWpistream::~RWpistream()
+{
+    // The stream stands after the last byte parsed, as if each had been taken on its own.
+    const std::streamoff unused = end_ - pos_;
+    if (unused == 0)
+        return;
+    try {
+        if (std::streambuf* source = in_.rdbuf())
+            source->pubseekoff(-unused, std::ios::cur, std::ios::in);
+    } catch (...) {
+    }
+}
 
 void RWpistream::raise(const std::string& why)
 {
@@ -47,29 +63,70 @@ void RWpistream::requireGood(const char* what)
         raise(std::string("reading ") + what + " from a stream that has already failed");
 }
 
-int RWpistream::peekRaw()
+bool RWpistream::refill()
 {
-    return in_.peek();
+    if (drained_)
+        return false;
+    std::streamsize got = 0;
+    std::streambuf* source = in_.rdbuf();
+    // As a peek or get would: only from a good stream, with its tied stream flushed.
+    if (source != nullptr && in_.good()) {
+        if (std::ostream* tied = in_.tie())
+            tied->flush();
+        try {
+            got = source->sgetn(buffer_.get(), static_cast<std::streamsize>(blockSize));
+        } catch (...) {
+            got = 0;
+            in_.setstate(std::ios::badbit);
+        }
+    }
+    if (got <= 0) {
+        drained_ = true;
+        return false;
+    }
+    pos_ = buffer_.get();
+    end_ = pos_ + got;
+    return true;
 }
 
-int RWpistream::next(const char* what)
+void RWpistream::reachedEnd(bool consuming)
 {
-    int c = in_.get();
-    if (c == std::char_traits<char>::eof())
+    // A peek at the end of data sets eofbit, a get failbit as well; either on a stream that is
+    // no longer good sets failbit.
+    if (!in_.good())
+        in_.setstate(std::ios::failbit);
+    else
+        in_.setstate(consuming ? std::ios::eofbit | std::ios::failbit : std::ios::eofbit);
+}
+
+inline int RWpistream::peekRaw()
+{
+    if (pos_ == end_ && !refill()) {
+        reachedEnd(false);
+        return std::char_traits<char>::eof();
+    }
+    return static_cast<unsigned char>(*pos_);
+}
+
+inline int RWpistream::next(const char* what)
+{
+    if (pos_ == end_ && !refill()) {
+        reachedEnd(true);
         raise(std::string("unexpected end of data while reading ") + what);
-    return c;
+    }
+    return static_cast<unsigned char>(*pos_++);
 }
 
 void RWpistream::skipBlanksAndLineEnds()
 {
     while (isBlankOrLineEnd(peekRaw()))
-        in_.get();
+        ++pos_;
 }
 
 void RWpistream::skipLineEnds()
 {
     while (isLineEnd(peekRaw()))
-        in_.get();
+        ++pos_;
 }
 
 unsigned char RWpistream::decodeChar(const char* what)
@@ -113,12 +170,12 @@ unsigned long long RWpistream::readMagnitude(bool& negative, bool& overflow, con
     int c = peekRaw();
     if (c == '-' || c == '+') {
         negative = c == '-';
-        in_.get();
+        ++pos_;
     }
     unsigned long long magnitude = 0;
     int digits = 0;
     while ((c = peekRaw()) >= '0' && c <= '9') {
-        in_.get();
+        ++pos_;
         ++digits;
         unsigned d = static_cast<unsigned>(c - '0');
         if (magnitude > (ULLONG_MAX - d) / 10)
@@ -166,7 +223,7 @@ double RWpistream::readReal(bool isFloat, const char* what)
     while ((c = peekRaw()) != std::char_traits<char>::eof() &&
            ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '+' ||
             c == '-' || c == '.')) {
-        in_.get();
+        ++pos_;
         token.push_back(static_cast<char>(c));
         if (token.size() > 64)
             raise(std::string("malformed ") + what);
@@ -281,15 +338,27 @@ RWvistream& RWpistream::getString(std::string& text)
         raise("a string does not start with '\"'");
     std::string result;
     for (;;) {
-        skipLineEnds();
-        c = next("a string");
-        if (c == '"')
-            break;
-        if (c != '\\') {
-            result.push_back(static_cast<char>(c));
+        // The run of plain characters up to a quote, a backslash, a line end or the end of the bytes
+        // taken so far goes in one piece.
+        const char* run = pos_;
+        while (run != end_ && *run != '"' && *run != '\\' && *run != '\r' && *run != '\n')
+            ++run;
+        result.append(pos_, run);
+        pos_ = run;
+        if (pos_ == end_) {
+            if (!refill()) {
+                // A string cut short by the end of data.
+                skipLineEnds();
+                next("a string");
+            }
             continue;
         }
-        result.push_back(static_cast<char>(decodeEscape("a string")));
+        c = static_cast<unsigned char>(*pos_++);
+        if (c == '"')
+            break;
+        if (c == '\\')
+            result.push_back(static_cast<char>(decodeEscape("a string")));
+        // Line ends inside a string are not part of it.
     }
     text.swap(result);
     return *this;

@@ -2,14 +2,24 @@
 // Reads the portable text form of the object stream from a standard input stream.
 // Line ends may be LF or CR LF anywhere (CR counts as part of a line end, also inside
 // quoted strings). Open the std::istream in binary mode.
+//
+// The reader takes the bytes from the stream's buffer in large blocks into its own buffer
+// and parses them there. The standard stream's state follows the reads as if each byte had
+// been taken with peek and get: the end of data sets eofbit, a read past it failbit. When
+// the reader is destroyed, the bytes it took and did not use are given back to the stream
+// (by seeking back; a stream that cannot seek loses them).
 
 #include <istream>
+#include <memory>
 
 #include "rw/RWvistream.h"
 
 class RWpistream : public RWvistream {
 public:
     explicit RWpistream(std::istream& in);
+    ~RWpistream() override;
+    RWpistream(const RWpistream&) = delete;
+    RWpistream& operator=(const RWpistream&) = delete;
 
     using RWvistream::get;
     using RWvistream::operator>>;
@@ -35,6 +45,8 @@ private:
     void requireGood(const char* what);
     int next(const char* what);           // next raw byte; fails at the end of data
     int peekRaw();                         // next raw byte or EOF, not consumed
+    bool refill();                         // false when the stream has no more bytes
+    void reachedEnd(bool consuming);       // the stream's state at the end of data
     void skipBlanksAndLineEnds();
     void skipLineEnds();
     unsigned char decodeChar(const char* what);    // one escaped character
@@ -47,4 +59,8 @@ private:
 
     std::istream& in_;
     bool failed_ = false;
+    std::unique_ptr<char[]> buffer_;
+    const char* pos_ = nullptr;  // the next byte to parse
+    const char* end_ = nullptr;  // the end of the bytes taken from the stream
+    bool drained_ = false;       // the stream has given its last byte
 };

@@ -47,6 +47,12 @@ public:
     // A double quote, the n characters escaped, a double quote.
     virtual RWvostream& putString(const char* s, std::size_t n) = 0;
 
+    // rwWriteObject brackets every object frame with these. A stream may hold its output back while a
+    // frame is open; by the time the outermost frame ends (or any write outside a frame returns), the
+    // bytes are in the stream it writes to.
+    virtual void beginObject() {}
+    virtual void endObject() {}
+
     virtual RWvostream& flush() = 0;
     // False once the underlying stream has failed (for example a full disk).
     virtual bool good() const = 0;

@@ -5,7 +5,7 @@
 #include "GuiTestSupport.h"
 #include "ZYLookAndFeel.h"
 #include "ZYPlugin.h"
-#include "plugin/PluginFixtures.h"
+#include "support/TestDataRoot.h"
 
 namespace
 {

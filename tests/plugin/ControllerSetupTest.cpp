@@ -99,7 +99,7 @@ TEST (ControllerSetup, DataFolderUnderTheRoot)
     TestDataRoot root;
     ZYController controller (nullptr);
 
-    EXPECT_EQ (ZYController::nativeFile (controller.getDataFolder()), root.data());
+    EXPECT_EQ (controller.getDataFolder(), root.data());
     EXPECT_EQ (ZYController::nativeFile (controller.getBaseFolder()), root.root());
     EXPECT_TRUE (controller.getBaseFolder().endsWith ("\\"));
 }
@@ -113,7 +113,7 @@ TEST (ControllerSetup, DataFolderBesideTheProgramFileWhenTheRootHasNone)
     const auto beside = juce::File::getSpecialLocation (juce::File::currentApplicationFile)
                             .getParentDirectory()
                             .getChildFile ("ZephyroData");
-    EXPECT_EQ (ZYController::nativeFile (controller.getDataFolder()), beside);
+    EXPECT_EQ (controller.getDataFolder(), beside);
 }
 
 TEST (ControllerSetup, ShowPanesIsKeptInTheSettingsFile)
@@ -157,6 +157,6 @@ TEST (ControllerSetup, BestSpeedExponent)
 
     for (const auto c : { Case { 120, 200, 0 }, Case { 60, 500, 3 }, Case { 200, 40, -3 }, Case { 1000, 10, -5 },
                           Case { 120, 1920, 4 }, Case { 120, 120, 0 }, Case { 120, 40, -2 }, Case { 120, 5000, 4 },
-                          Case { 0, 10, 4 } })
+                          Case { 0, 10, 4 }, Case { 160, 10, -4 }, Case { 161, 10, -5 } })
         EXPECT_EQ (ZYController::bestSpeedExponent (c.host, c.item), c.expected) << c.host << " " << c.item;
 }

@@ -242,3 +242,23 @@ TEST_F (DataFileNames, ExactNameFirstThenOneDifferingInCase)
     EXPECT_FALSE (ZYDataFiles::find (folder, "Missing/Programs.def").exists());
     EXPECT_FALSE (ZYDataFiles::find (juce::File(), "Exact.wav").exists());
 }
+
+TEST_F (DataFileNames, AmongSeveralMatchesTheFirstInNameOrderWinsWhateverTheFolderOrder)
+{
+    // Sixty-four spellings of one name, the first in name order (all capitals)
+    // written halfway, so that neither the order of writing nor the folder's
+    // own order gives it by chance.
+    const juce::String stem ("tablabol");
+    const auto spelling = [&] (int mask)
+    {
+        juce::String name;
+        for (int i = 0; i < stem.length(); ++i)
+            name += (mask >> i) & 1 ? stem.substring (i, i + 1).toUpperCase() : stem.substring (i, i + 1);
+        return name + ".wav";
+    };
+
+    for (int mask = 1; mask <= 64; ++mask)
+        folder.getChildFile (spelling (mask == 32 ? 255 : mask)).replaceWithText ("x");
+
+    EXPECT_EQ (ZYDataFiles::find (folder, "tablabol.wav"), folder.getChildFile ("TABLABOL.wav"));
+}

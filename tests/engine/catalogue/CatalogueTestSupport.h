@@ -69,6 +69,7 @@ public:
     RWClassID isA() const override { return classID; }
     QBRhythmicItem* clone() const override { return new TestCycle(*this); }
     void resolveAfterLoad() override {}
+    bool isCycle() const override { return true; }
     void addTag(RWCollectableString* symbol) { tags_.insert(symbol); }
 };
 

@@ -269,8 +269,9 @@ TEST_P(InstrumentKindTest, AnswersOfTheKind) {
     std::unique_ptr<QBInstrument> instrument = c.make();
     std::unique_ptr<QBInstrument> clone(instrument->cloneInstrument());
     EXPECT_EQ(clone != nullptr, c.clones) << c.label;
-    if (clone)
+    if (clone) {
         EXPECT_EQ(typeid(*clone), typeid(*instrument)) << c.label;
+    }
     EXPECT_EQ(instrument->hasFixedKeys(), c.fixedKeys) << c.label;
     EXPECT_EQ(instrument->isDrone(), c.drone) << c.label;
     std::unique_ptr<RWCollectable> copy(instrument->copy());

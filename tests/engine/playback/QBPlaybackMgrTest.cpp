@@ -295,6 +295,19 @@ TEST_F(SoundRegistry, ANewUserPatchGoesBeforeTheFirstGreaterName)
     EXPECT_EQ(registry.patchByKeys(108, 0, 200), registry.patchAt(0));
 }
 
+TEST_F(SoundRegistry, ANewUserPatchNamedLikeABuiltInOneGoesAfterIt)
+{
+    // Other keys than the built-in "Tanpura (low range)" (first in the list): a second patch of that name.
+    writeFile(userFile(), userFileText("HV313", {userPatch("Tanpura (low range)", 202)}));
+    QBPlaybackMgr registry(dataRoot());
+    ASSERT_EQ(registry.entries(), 78u);
+    EXPECT_EQ(registry.patchAt(0)->program, 21);
+    const QBMIDIPatch* user = registry.patchByKeys(108, 0, 202);
+    ASSERT_NE(user, nullptr);
+    EXPECT_NE(user, registry.patchAt(0));
+    EXPECT_EQ(registry.patchByName(RWCollectableString("Tanpura (low range)")), registry.patchAt(0));
+}
+
 TEST_F(SoundRegistry, WithoutAUserFileUnloadWritesTheEmptyList)
 {
     { QBPlaybackMgr registry(dataRoot()); }
@@ -395,6 +408,11 @@ std::vector<KeptFileCase> keptFiles()
         {"ListHoldsAnEmptyEntry", crlf(tagText + ":32808\n\\[1\n@0\n\\]")},
         {"ListHoldsOnePatchTwice", twice.str()},
         {"TagIsNotAText", crlf(":40\n\\[1\n1\n\\]:32808\n\\[0\n\\]")},
+        // What such a first object holds is freed with it.
+        {"TagIsAListOfTexts",
+         crlf(":32808\n\\[2\n" + streamtest::str("HV313") + streamtest::str("a") + "\\]:32808\n\\[0\n\\]")},
+        {"TagIsAPairOfTexts",
+         crlf(":32776\n\\[" + streamtest::str("HV313") + streamtest::str("a") + "\\]:32808\n\\[0\n\\]")},
         {"ListIsNotAList", crlf(":32779\n\\[5\n\"HV313\"\\]:32779\n\\[0\n\"\"\\]")},
         {"NilList", crlf(":32779\n\\[5\n\"HV313\"\\]@0\n")},
         {"HugeCount", crlf(":32779\n\\[5\n\"HV313\"\\]:32808\n\\[4000000000\n\\]")},

@@ -61,8 +61,8 @@ TEST_P(UnloadWithoutDataRoot, WritesNothingAndEndsCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roots, UnloadWithoutDataRoot, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "RegistryFolderMissing" : "DefaultFolderMissing");
+                         [](const ::testing::TestParamInfo<bool>& row) {
+                             return std::string(row.param ? "RegistryFolderMissing" : "DefaultFolderMissing");
                          });
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 #include "paths/NativePath.h"
 #include "registry/EnvRegistry.h"
-#include "registry/FakeRegistry.h"
+#include "support/FakeRegistry.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         RegistryCase{"OverLongValueDoesNotFallBack", std::string(5000, 'x'), zeroTerminated("E:\\Other"), "C:\\",
                      only32},
         RegistryCase{"LinuxFolder", zeroTerminated("/home/u/lib"), std::nullopt, "/home/u/lib\\", only32}),
-    [](const ::testing::TestParamInfo<RegistryCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RegistryCase>& row) { return std::string(row.param.name); });
 
 TEST(InitDataFoldersLog, AnOverLongValueIsReported) {
     FakeRegistry fake;

@@ -6,7 +6,9 @@
 #include <sstream>
 #include <string>
 
+#include "engine/strokes/LegacyStrokeText.h"
 #include "persist/QBEngineClasses.h"
+#include "persist/QBUnownedObjects.h"
 #include "platform/rw/StreamText.h"
 #include "rw/RWCollectableInt.h"
 #include "rw/RWCollectableString.h"
@@ -15,6 +17,7 @@
 #include "rw/RWpistream.h"
 #include "sounds/QBEffect.h"
 #include "sounds/QBSound.h"
+#include "strokes/QBHandStrokes.h"
 
 using streamtext::crlf;
 
@@ -38,11 +41,11 @@ std::unique_ptr<T> readAs(const std::string& text)
 }
 
 // A sound whose list holds one text and whose reference is another text; neither belongs to
-// the sound, so the reader of the test deletes them.
+// the sound (nothing else in the file owns them: the engine keeps them).
 struct LoadedSound {
     std::unique_ptr<QBSound> sound;
-    std::unique_ptr<RWCollectable> member;
-    std::unique_ptr<RWCollectable> reference;
+    RWCollectable* member = nullptr;
+    const RWCollectable* reference = nullptr;
 };
 
 LoadedSound readSound(const std::string& text)
@@ -51,8 +54,8 @@ LoadedSound readSound(const std::string& text)
     loaded.sound = readAs<QBSound>(text);
     if (loaded.sound) {
         if (loaded.sound->getList().entries() > 0)
-            loaded.member.reset(loaded.sound->getList()[0]);
-        loaded.reference.reset(const_cast<RWCollectable*>(loaded.sound->getReference()));
+            loaded.member = loaded.sound->getList()[0];
+        loaded.reference = loaded.sound->getReference();
     }
     return loaded;
 }
@@ -104,9 +107,9 @@ TEST_F(Sounds, EveryFieldReadsBackAndIsWrittenTheSame)
     EXPECT_EQ(s.getValue2().value(), 2);
     EXPECT_EQ(s.getValue5().value(), 5);
     ASSERT_NE(loaded.member, nullptr);
-    EXPECT_EQ(static_cast<RWCollectableString*>(loaded.member.get())->str(), "item");
+    EXPECT_EQ(static_cast<RWCollectableString*>(loaded.member)->str(), "item");
     ASSERT_NE(loaded.reference, nullptr);
-    EXPECT_EQ(static_cast<RWCollectableString*>(loaded.reference.get())->str(), "ref");
+    EXPECT_EQ(static_cast<const RWCollectableString*>(loaded.reference)->str(), "ref");
     EXPECT_EQ(streamtext::write(&s), crlf(fullSoundText));
 }
 
@@ -154,13 +157,11 @@ TEST_F(Sounds, CopyKeepsThePlainNumberAndSharesListAndReference)
     EXPECT_EQ(copy->getReference(), loaded.sound->getReference());
     EXPECT_NE(&copy->getList(), &loaded.sound->getList());
     ASSERT_EQ(copy->getList().entries(), 1u);
-    EXPECT_EQ(copy->getList()[0], loaded.member.get());
+    EXPECT_EQ(copy->getList()[0], loaded.member);
 
     std::unique_ptr<QBSound> reread = readAs<QBSound>(streamtext::write(copy.get()));
     ASSERT_NE(reread, nullptr);
     EXPECT_EQ(reread->getPlainValue(), 0);
-    std::unique_ptr<RWCollectable> rereadMember(reread->getList()[0]);
-    std::unique_ptr<RWCollectable> rereadReference(const_cast<RWCollectable*>(reread->getReference()));
 }
 
 TEST_F(Sounds, EffectKeepsBothTexts)
@@ -176,5 +177,50 @@ TEST_F(Sounds, EffectKeepsBothTexts)
     std::unique_ptr<QBEffect> copy(static_cast<QBEffect*>(effect->copy()));
     EXPECT_EQ(streamtext::write(copy.get()), crlf(text));
 }
+
+// The list and the reference of a sound read with a legacy stroke: the strokes manager owns the sound, and
+// whatever else in the file owns nothing of the list or the reference, the engine keeps (deleting a sound
+// deletes neither). An object some owner in the file takes is left to that owner: the read succeeds and
+// nothing is owned twice.
+struct SoundPartsCase {
+    const char* name;
+    std::string soundParts;  // the list and the reference, after the five numbers
+    std::size_t kept;
+};
+
+std::ostream& operator<<(std::ostream& out, const SoundPartsCase& c)
+{
+    return out << c.name;
+}
+
+class SoundParts : public Sounds, public ::testing::WithParamInterface<SoundPartsCase> {};
+
+TEST_P(SoundParts, AreKeptUnlessTheFileOwnsThem)
+{
+    using namespace streamtest;
+    const SoundPartsCase& c = GetParam();
+    // Entries: 1 the outer list, 2 the stroke, 3 its sound, 4-11 the sound's texts and numbers.
+    const std::string soundFrame = frame(114, str(std::string("Parts ") + c.name) + str("") + str("") + integer(0) +
+                                                  integer(0) + integer(0) + integer(0) + integer(0) + c.soundParts);
+    const std::size_t before = QBUnownedObjects::count();
+    QBLeftStroke* stroke = legacytext::readLegacy<QBLeftStroke>(legacytext::left(soundFrame, 1, 0));
+    ASSERT_NE(stroke, nullptr);
+    ASSERT_NE(stroke->getSound(), nullptr);
+    EXPECT_EQ(QBUnownedObjects::count() - before, c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SoundParts,
+    ::testing::Values(
+        SoundPartsCase{"TextsNothingElseOwns", streamtest::list({streamtest::str("item")}) + streamtest::str("ref"),
+                       2},
+        SoundPartsCase{"OneTextInBoth", streamtest::list({streamtest::str("item")}) + streamtest::ref(13), 1},
+        // The stroke and the sound belong to the strokes manager, the outer list to the reader.
+        SoundPartsCase{"TheStrokeTheSoundAndTheOuterList",
+                       streamtest::list({streamtest::ref(2), streamtest::ref(3)}) + streamtest::ref(1), 0},
+        SoundPartsCase{"AnotherLegacyStroke",
+                       streamtest::list({}) + legacytext::right(legacytext::sound("Parts other stroke"), 2, 0), 0},
+        SoundPartsCase{"Nothing", streamtest::list({streamtest::nil()}) + streamtest::nil(), 0}),
+    [](const ::testing::TestParamInfo<SoundPartsCase>& c) { return std::string(c.param.name); });
 
 }  // namespace

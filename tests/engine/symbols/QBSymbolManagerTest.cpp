@@ -97,7 +97,7 @@ public:
     static QBSymbolManager* catalogueSymbols;  // stands in for the catalogue being restored
 
     NameHolder() = default;
-    NameHolder(unsigned kind, RWCollectableString* name) : kind(kind), name(name) {}
+    NameHolder(unsigned kindIn, RWCollectableString* nameIn) : kind(kindIn), name(nameIn) {}
     RWCollectable* newSpecies() const override { return new NameHolder; }
     RWClassID isA() const override { return classID; }
     void saveGuts(RWvostream& stream) const override {
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
         Sharing{"KeptBySetsOfTwoKinds", 1, 4, {}, 0, true},
         Sharing{"KeptByOneKindEqualTextInTheOther", 1, 4, {4}, 0, false},
         Sharing{"OrphanFirstThenKeptByAnotherKind", 1, 4, {1}, 0, false}),
-    [](const ::testing::TestParamInfo<Sharing>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Sharing>& row) { return std::string(row.param.name); });
 
 TEST_F(SharedLoadedName, AFailedReadLeavesNoStringBehindAndDeletesNoneTwice) {
     std::string file = writeTwoHoldersSharingOneName(0, 0);

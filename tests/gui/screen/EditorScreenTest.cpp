@@ -9,7 +9,7 @@
 #include "XScreen.h"
 #include "ZYPlugEditor.h"
 #include "ZYPlugin.h"
-#include "plugin/PluginFixtures.h"
+#include "support/TestDataRoot.h"
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 

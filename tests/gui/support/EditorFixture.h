@@ -6,7 +6,7 @@
 #include "ZYMeter.h"
 #include "ZYPlugEditor.h"
 #include "ZYPlugin.h"
-#include "plugin/PluginFixtures.h"
+#include "support/TestDataRoot.h"
 
 #include <memory>
 

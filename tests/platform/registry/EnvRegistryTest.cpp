@@ -1,5 +1,5 @@
 #include "registry/EnvRegistry.h"
-#include "registry/FakeRegistry.h"
+#include "support/FakeRegistry.h"
 
 #include <gtest/gtest.h>
 

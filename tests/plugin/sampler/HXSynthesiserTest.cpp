@@ -132,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P (
         PitchCase { "wheelBottom", 60, true, [] (HXSynthesiser&) {}, { { 0, wheel (0) } }, -8.0 },
         PitchCase { "wheelOtherChannel", 60, true, [] (HXSynthesiser&) {}, { { 0, wheel (0, 2) } }, 0.0 },
         PitchCase { "dataEntry2ThenWheel", 60, true, [] (HXSynthesiser&) {}, { { 0, cc (6, 2) }, { 0, wheel (0) } }, -2.0 },
+        PitchCase { "dataEntry1IsOneSemitone", 60, true, [] (HXSynthesiser&) {}, { { 0, cc (6, 1) }, { 0, wheel (0) } }, -1.0 },
         PitchCase { "dataEntry0MeansEight", 60, true, [] (HXSynthesiser&) {},
                     { { 0, cc (6, 2) }, { 0, cc (6, 0) }, { 0, wheel (0) } }, -8.0 },
         PitchCase { "wheelKeepsTheBendRangeOfItsMoment", 60, true, [] (HXSynthesiser&) {},

@@ -257,8 +257,7 @@ TEST_P (ZoneFiles, OpenOnlyFilesInsideTheDataFolder)
     const auto output = ::testing::internal::GetCapturedStdout();
 
     EXPECT_EQ (synth->getNumSounds(), c.loads ? 1 : 0) << output;
-    if (c.outside)
-        EXPECT_NE (output.find ("outside the data folder"), std::string::npos) << output;
+    EXPECT_EQ (output.find ("outside the data folder") != std::string::npos, c.outside) << output;
 }
 
 INSTANTIATE_TEST_SUITE_P (

@@ -1,6 +1,6 @@
 // The built plug-in file, loaded and played through the command-line host.
 
-#include "support/ScopedEnv.h"
+#include "support/TestDataRoot.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -40,67 +40,12 @@ struct HostRun
     }
 };
 
-double noteHz (int note)
-{
-    return 440.0 * std::pow (2.0, (note - 69) / 12.0);
-}
-
-// A data root with a small library of sine samples, named to the plug-in
-// through the environment of the host processes.
+// The test library, named to the plug-in through the environment of the
+// host processes; the files of a test go beside it.
 class VstHost : public ::testing::Test
 {
 protected:
-    VstHost()
-    {
-        temp = juce::File::createTempFile ("zyvst");
-        temp.createDirectory();
-        root = temp.getChildFile ("root");
-        data = root.getChildFile ("ZephyroData");
-        data.getChildFile ("Definitions").createDirectory();
-        root.getChildFile ("Bases").createDirectory();
-
-        dataEnv = std::make_unique<ScopedEnv> ("HALVEX_DEMODATA", root.getFullPathName().toRawUTF8());
-        configEnv = std::make_unique<ScopedEnv> ("XDG_CONFIG_HOME", temp.getChildFile ("config").getFullPathName().toRawUTF8());
-    }
-
-    ~VstHost() override
-    {
-        configEnv.reset();
-        dataEnv.reset();
-        temp.deleteRecursively();
-    }
-
-    void writeLibrary()
-    {
-        data.getChildFile ("Definitions/Instruments.def")
-            .replaceWithText ("\"ZUVIDOD\", \"All\", \"73\"\r\n\"TABLA\", \"Percussion\", \"12\"\r\n"
-                              "\"SITAR\", \"Strings\", \"40\"\r\n\"TANPURA MID\", \"Drone\", \"61\"\r\n");
-        data.getChildFile ("Definitions/Programs.def")
-            .replaceWithText ("\"TABLA\", \"C3..C3 C3 TablaDha main\"\n"
-                              "\"SITAR\", \"C2..C4 C4 'SitarC4' 2000 - 40000 main\"\n"
-                              "\"SITAR\", \"C#4..C7 C6 SitarC6 2000 - 40000 alt\"\n"
-                              "\"TANPURA MID\", \"C0..C10 C5 TanpuraSa 4000 - 80000 main\"\n");
-        writeSine ("TablaDha", noteHz (36), 0.5);
-        writeSine ("SitarC4", noteHz (48), 1.0);
-        writeSine ("SitarC6", noteHz (72), 1.0);
-        writeSine ("TanpuraSa", noteHz (60), 2.0);
-    }
-
-    void writeSine (const juce::String& stem, double hz, double seconds)
-    {
-        constexpr double rate = 44100.0;
-        juce::AudioBuffer<float> audio (1, (int) (seconds * rate));
-
-        for (int i = 0; i < audio.getNumSamples(); ++i)
-            audio.setSample (0, i, 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * hz * i / rate));
-
-        auto stream = std::make_unique<juce::FileOutputStream> (data.getChildFile (stem + ".wav"));
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), rate, 1, 32, {}, 0));
-        ASSERT_NE (writer, nullptr);
-        stream.release();
-        writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
-    }
+    void writeLibrary() { testLibrary.writeStandardLibrary(); }
 
     HostRun host (juce::StringArray args, const char* plugin = ZY_PLUGIN_PATH)
     {
@@ -134,8 +79,8 @@ protected:
         return audio;
     }
 
-    juce::File temp, root, data;
-    std::unique_ptr<ScopedEnv> dataEnv, configEnv;
+    TestDataRoot testLibrary;
+    const juce::File temp = testLibrary.scratch();
 };
 
 // Frequency from the rising zero crossings of channel 0 in [from, to) seconds.
@@ -175,9 +120,9 @@ TEST_F (VstHost, IdentityParametersAndPrograms)
     const auto lines = run.lines();
     for (const char* expected : { "name: Zephyro", "vendor: Halvex", "product: Zephyro", "vst version: 2400",
                                   "unique id: Hx64 (0x48783634)", "version: 0x030005", "category: 2", "inputs: 2",
-                                  "outputs: 2", "parameters: 12", "programs: 5", "program 0: <SELECT PGM>",
-                                  "program 1: TABLA", "program 2: SITAR", "program 3: TANPURA MID", "program 4: ZUVIDOD",
-                                  "current program: 0" })
+                                  "outputs: 2", "parameters: 12", "programs: 7", "program 0: <SELECT PGM>",
+                                  "program 1: TABLA", "program 2: SITAR", "program 3: TANPURA MID", "program 4: SARANGI",
+                                  "program 5: DC TEST", "program 6: ZUVIDOD", "current program: 0" })
         EXPECT_TRUE (lines.contains (expected)) << expected << "\n" << run.output;
 
     const auto flags = run.linesStarting ("flags: ");
@@ -210,6 +155,8 @@ TEST_F (VstHost, OtherEntryPointsReturnZero)
     ASSERT_NE (descriptor, nullptr);
     EXPECT_EQ (newPlugIn(), nullptr);
     EXPECT_EQ (descriptor (0, nullptr), nullptr);
+    // Nothing but the entry points is exported (here: the processor's factory).
+    EXPECT_EQ (dlsym (library, "_Z18createPluginFilterv"), nullptr);
     dlclose (library);
 }
 

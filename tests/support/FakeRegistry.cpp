@@ -1,4 +1,4 @@
-#include "registry/FakeRegistry.h"
+#include "support/FakeRegistry.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,0 +1,249 @@
+#include "tracks/QBInstrumentTrack.h"
+
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "catalogue/QBFactory.h"
+#include "instruments/QBInstrument.h"
+#include "log/ZYLog.h"
+#include "midi/ZYMidiSequence.h"
+#include "playback/QBMIDIPatch.h"
+#include "playback/QBPlaybackMgr.h"
+#include "rhythm/QBRhythmicSequence.h"
+
+namespace {
+
+constexpr std::uint32_t clearLowBits(std::uint32_t tick) {
+    return tick & ~3u;
+}
+
+struct CurvePoint {
+    GTFraction pos;
+    GTFraction val;
+};
+
+// The "pos:val" pairs of a curve text, up to the first empty piece. A piece without ':' raises
+// GTFractionError.
+std::vector<CurvePoint> curvePoints(const RWCString& curve) {
+    std::vector<CurvePoint> points;
+    const std::string text(curve.data(), curve.length());
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        std::size_t end = text.find(';', from);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string piece = text.substr(from, end - from);
+        if (piece.empty())
+            break;
+        const std::size_t colon = piece.find(':');
+        if (colon == std::string::npos)
+            throw GTFractionError("curve point without ':'");
+        points.push_back({GTFraction(RWCString(piece.substr(0, colon).c_str())),
+                          GTFraction(RWCString(piece.substr(colon + 1).c_str()))});
+        from = end + 1;
+    }
+    if (points.empty())
+        throw GTFractionError("curve without points");
+    return points;
+}
+
+// Walks the pairs of a curve as the glide's positions rise.
+class CurveReader {
+public:
+    explicit CurveReader(const RWCString& curve) : points_(curvePoints(curve)) {}
+
+    // The curve's value at x (0..400), reading pairs on while their position is at or below x; past the
+    // last pair the last segment goes on. Two pairs at one position divide by zero (GTFractionError),
+    // except at the glide's end, which takes the value of the pair there.
+    GTFraction valueAt(const GTFraction& x, bool atEnd = false) {
+        while (x >= current().pos && next_ + 1 < points_.size()) {
+            prevPos_ = current().pos;
+            prevVal_ = current().val;
+            ++next_;
+        }
+        if (atEnd && current().pos.isEqual(&prevPos_))
+            return current().val;
+        return prevVal_ + (current().val - prevVal_) * (x - prevPos_) / (current().pos - prevPos_);
+    }
+
+private:
+    const CurvePoint& current() const { return points_[next_]; }
+
+    std::vector<CurvePoint> points_;
+    std::size_t next_ = 0;
+    GTFraction prevPos_;
+    GTFraction prevVal_;
+};
+
+}  // namespace
+
+QBInstrumentTrack::QBInstrumentTrack() = default;
+
+QBInstrumentTrack::QBInstrumentTrack(const RWCString& name, QBComposition* owner, QBRhythmicSequence* sequence)
+    : QBTrack(owner, name), sequence_(sequence), ownsInstrument_(false) {
+    if (sequence_ != nullptr) {
+        itemFolder_ = sequence_->getFolder();
+        const QBFactory* catalogue = sequence_->getFactory();
+        instrument_ = catalogue == nullptr ? nullptr : catalogue->getInstrument();
+    }
+    const QBMIDIPatch* named = QBPlaybackMgr::instance().patchByName(RWCollectableString(name));
+    setTransposition(named == nullptr ? 0 : named->transposition);
+    resolvePatch(name);
+    channel_ = 0;
+    altChannel_ = usesAltChannel() ? 1 : 0;
+}
+
+QBInstrumentTrack::QBInstrumentTrack(const QBInstrumentTrack& other) : QBTrack(other) {}
+
+QBInstrumentTrack::~QBInstrumentTrack() {
+    if (ownsInstrument_)
+        delete instrument_;
+}
+
+RWCollectable* QBInstrumentTrack::newSpecies() const {
+    return new QBInstrumentTrack;
+}
+
+RWCollectable* QBInstrumentTrack::copy() const {
+    return new QBInstrumentTrack(*this);
+}
+
+RWClassID QBInstrumentTrack::isA() const {
+    return classID;
+}
+
+QBInstrument* QBInstrumentTrack::getInstrument() const {
+    return instrument_;
+}
+
+void QBInstrumentTrack::setInstrument(QBInstrument* instrument, bool owns) {
+    if (ownsInstrument_ && instrument_ != instrument)
+        delete instrument_;
+    instrument_ = instrument;
+    ownsInstrument_ = owns;
+}
+
+void QBInstrumentTrack::setPatchKeys(std::int16_t bank, std::int16_t subBank, std::int16_t program) {
+    bank_ = bank;
+    subBank_ = subBank;
+    program_ = program;
+}
+
+bool QBInstrumentTrack::addEvent(std::int32_t tick, std::int32_t status, std::int32_t data1, std::int32_t data2) {
+    if (output_ == nullptr)
+        return false;
+    if (status == 0 && data1 == 0)
+        output_->addCellMarker(tick, data2);
+    else
+        output_->addNote(tick, status, data1, data2);
+    return true;
+}
+
+void QBInstrumentTrack::sendExpression(std::uint32_t tick, std::int32_t, std::int32_t value) {
+    if (output_ == nullptr)
+        return;
+    juce::MidiMessage message = juce::MidiMessage::controllerEvent(1, 11, value & 127);
+    message.setTimeStamp(static_cast<double>(tick));
+    output_->addEvent(message);
+}
+
+void QBInstrumentTrack::sendPitchBend(std::uint32_t tick, std::int32_t, const GTFraction& f) {
+    if (output_ == nullptr)
+        return;
+    std::int64_t wheel = static_cast<std::int64_t>((f * GTFraction(8192, 1)).intValue()) + 8192;
+    if (wheel >= 16383)
+        wheel = 16383;
+    if (wheel <= 0)
+        wheel = 0;
+    juce::MidiMessage message = juce::MidiMessage::pitchWheel(1, static_cast<int>(wheel));
+    message.setTimeStamp(static_cast<double>(tick));
+    output_->addEvent(message);
+}
+
+void QBInstrumentTrack::sendPitchOffset(std::uint32_t tick, std::int32_t channel, std::int32_t eighths) {
+    if (output_ == nullptr)
+        return;
+    pitchOffset_ = eighths;
+    sendPitchBend(tick, channel, GTFraction::fromSigned(eighths, 8));
+}
+
+void QBInstrumentTrack::renderMeend(std::uint32_t start, std::uint32_t end, std::int32_t amount,
+                                    std::int32_t channel, const RWCString& curve) {
+    if (output_ == nullptr)
+        return;
+    // The glide ends 28 ticks before the given end.
+    if (end > 28)
+        end -= 28;
+    if (start >= end)
+        return;
+    start = clearLowBits(start);
+    if (end % 4 != 0)
+        end = clearLowBits(end) + 4;
+
+    const std::int32_t offset = pitchOffset_;
+    if (offset + amount > 8)
+        amount = 8 - offset;
+    if (offset + amount < -8)
+        amount = -8 - offset;
+
+    std::uint32_t step = 4;
+    std::uint32_t k = (end - start) / 4;
+    while (k > 30) {
+        k /= 2;
+        step *= 2;
+    }
+
+    try {
+        CurveReader reader(curve);
+        const GTFraction size(std::abs(amount), 800);
+        const GTFraction base = GTFraction::fromSigned(offset, 8);
+        const GTFraction span(static_cast<std::int32_t>(end - start), 1);
+        for (std::uint32_t t = start; t < end; t += step) {
+            const GTFraction x = GTFraction(static_cast<std::int32_t>(t - start) * 400, 1) / span;
+            sendPitchBend(t, channel, reader.valueAt(x) * size + base);
+        }
+        // The glide reaches the curve's value at its end.
+        sendPitchBend(end + 4, channel, reader.valueAt(GTFraction(400, 1), true) * size + base);
+        pitchOffset_ = offset + amount;
+    } catch (const std::exception&) {
+        zyLog("meend", "Meend ERROR!");
+    }
+}
+
+QBMIDIPatch* QBInstrumentTrack::getPatch() {
+    QBPlaybackMgr& registry = QBPlaybackMgr::instance();
+    QBMIDIPatch* patch = registry.patchByKeys(bank_, subBank_, program_);
+    if (patch == nullptr) {
+        resolvePatchByName(getName());
+        patch = registry.patchByKeys(bank_, subBank_, program_);
+    }
+    return patch;
+}
+
+bool QBInstrumentTrack::resolvePatchByName(const RWCString& name) {
+    QBPlaybackMgr& registry = QBPlaybackMgr::instance();
+    bank_ = 0;
+    subBank_ = 0;
+    program_ = 0;
+    keyFromSwar_ = false;
+    const QBMIDIPatch* patch = registry.patchByName(RWCollectableString(name));
+    if (patch == nullptr) {
+        patch = registry.patchAt(1);
+        label_ = "";
+    }
+    if (patch != nullptr) {
+        bank_ = patch->bank;
+        subBank_ = patch->subBank;
+        program_ = patch->program;
+        keyFromSwar_ = patch->keyFromSwar;
+    }
+    return true;
+}
+
+bool QBInstrumentTrack::resolvePatch(const RWCString& displayName) {
+    if (instrument_ != nullptr && instrument_->isDrone())
+        return resolvePatchByName("Tanpura (low range)");
+    return resolvePatchByName(displayName);
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The track that sounds: it binds a rhythmic sequence of the library to the instrument whose catalogue
+// holds it and to the MIDI patch that plays it, and sends the notes, cell markers, pitch offsets and
+// glides of a render into the plug-in's MIDI pattern sequence.
+//
+// Every controller and pitch-wheel event is built for MIDI channel 1 whatever channel the track holds;
+// the channel arguments are carried but not applied.
+//
+// So far the class has what the stroke player and the rhythmic items need: the output, the channels,
+// the patch and the event operations. Its stream form, render and registration with the class registry
+// come with the rendering.
+
+#include <array>
+#include <cstdint>
+
+#include "rw/RWCString.h"
+#include "rw/RWCollectableString.h"
+#include "tracks/QBTrack.h"
+
+class QBFolder;
+class QBMIDIPatch;
+class QBRhythmicSequence;
+class ZYMidiSequence;
+
+class QBInstrumentTrack : public QBTrack {
+public:
+    static constexpr RWClassID classID = 315;
+
+    // The table's defaults: no sequence, no instrument (owned once set), no output.
+    QBInstrumentTrack();
+    // The preview track of a composition: level from the engine's settings, the sequence and its folder,
+    // the instrument of the sequence's catalogue (not owned), the transposition and patch of the sound set
+    // named `name`, channel 0, alternate channel 1 when the track uses one.
+    QBInstrumentTrack(const RWCString& name, QBComposition* owner, QBRhythmicSequence* sequence);
+    // The track part copied; the own fields take the defaults.
+    QBInstrumentTrack(const QBInstrumentTrack& other);
+    QBInstrumentTrack& operator=(const QBInstrumentTrack&) = delete;
+    // Deletes the instrument when the track owns it.
+    ~QBInstrumentTrack() override;
+
+    RWCollectable* newSpecies() const override;
+    RWCollectable* copy() const override;
+    RWClassID isA() const override;
+
+    QBInstrument* getInstrument() const override;
+
+    // Event output. Each does nothing (addEvent answers false) without an output.
+    // Status 0 with data 1 0: a cell marker for element data 2; otherwise a note event. True.
+    bool addEvent(std::int32_t tick, std::int32_t status, std::int32_t data1, std::int32_t data2);
+    // Controller 11 with the value cut to 7 bits.
+    void sendExpression(std::uint32_t tick, std::int32_t channel, std::int32_t value);
+    // Pitch wheel trunc(f x 8192) + 8192, clamped to 0..16383.
+    void sendPitchBend(std::uint32_t tick, std::int32_t channel, const GTFraction& f);
+    // Pitch offset := eighths; then the bend eighths / 8.
+    void sendPitchOffset(std::uint32_t tick, std::int32_t channel, std::int32_t eighths);
+    // One glide from start to end of `amount` eighths of the pitch-wheel swing along the curve text
+    // ("pos:val;" pairs, positions 0..400, values in percent); the pitch offset then holds the glide's end.
+    // A curve that cannot be read logs "Meend ERROR!" and leaves the pitch offset.
+    void renderMeend(std::uint32_t start, std::uint32_t end, std::int32_t amount, std::int32_t channel,
+                     const RWCString& curve);
+
+    // The patch of the track's key triple; when none, the patch resolved from the track's name.
+    QBMIDIPatch* getPatch();
+    // The key triple and key-from-swar of the sound set named `name`, else of the registry's second entry
+    // (label emptied). True.
+    bool resolvePatchByName(const RWCString& name);
+    // As resolvePatchByName, with "Tanpura (low range)" for a drone instrument.
+    bool resolvePatch(const RWCString& displayName);
+
+    ZYMidiSequence* getOutput() const { return output_; }
+    void setOutput(ZYMidiSequence* output) { output_ = output; }
+    QBRhythmicSequence* getSequence() const { return sequence_; }
+    QBFolder* getItemFolder() const { return itemFolder_; }
+    // The instrument, owned by the track or not.
+    void setInstrument(QBInstrument* instrument, bool owns);
+    bool ownsInstrument() const { return ownsInstrument_; }
+
+    std::int16_t getBank() const { return bank_; }
+    std::int16_t getSubBank() const { return subBank_; }
+    std::int16_t getProgram() const { return program_; }
+    void setPatchKeys(std::int16_t bank, std::int16_t subBank, std::int16_t program);
+    std::int16_t getChannel() const { return channel_; }
+    void setChannel(std::int16_t channel) { channel_ = channel; }
+    std::int16_t getAltChannel() const { return altChannel_; }
+    void setAltChannel(std::int16_t channel) { altChannel_ = channel; }
+    bool isKeyFromSwar() const { return keyFromSwar_; }
+    void setKeyFromSwar(bool flag) { keyFromSwar_ = flag; }
+    RWCollectableString getLabel() const { return label_; }
+    // Eighths of the pitch-wheel swing.
+    std::int32_t getPitchOffset() const { return pitchOffset_; }
+    void setPitchOffset(std::int32_t eighths) { pitchOffset_ = eighths; }
+    const std::array<float, 12>& getSoundSettings() const { return soundSettings_; }
+    std::int32_t getValueD() const { return valueD_; }
+
+private:
+    QBRhythmicSequence* sequence_ = nullptr;
+    std::int32_t spare_ = 0;
+    QBFolder* itemFolder_ = nullptr;
+    std::int16_t bank_ = 0;
+    std::int16_t subBank_ = 0;
+    std::int16_t program_ = 0;
+    std::int16_t channel_ = 0;
+    RWCollectableString label_;
+    bool ownsInstrument_ = true;
+    bool keyFromSwar_ = false;
+    std::int16_t altChannel_ = 0;
+    // Attack, decay, sustain, fade, release, pitch main semitone and cent, pitch alternate semitone and
+    // cent, then three more.
+    std::array<float, 12> soundSettings_{0.001f, 0.001f, 1.0f, 0.0f, 0.01f, 0.5f,
+                                          0.5f,   0.5f,   0.5f, 0.9f, 0.5f,  8.0f};
+    std::int32_t valueD_ = 0;
+    std::int32_t pitchOffset_ = 0;
+    ZYMidiSequence* output_ = nullptr;
+    QBInstrument* instrument_ = nullptr;
+};
