@@ -120,6 +120,6 @@ void ZYController::showWaitCursor (bool show)
 
 void ZYController::refreshEditor()
 {
-    // The plug-in offers no window yet; when it does, the window's instrument
-    // display is refreshed here (on the message thread).
+    // The window follows the current program by itself (its timer compares
+    // the program it shows with the current one), whichever thread changed it.
 }

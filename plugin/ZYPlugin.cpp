@@ -2,6 +2,7 @@
 
 #include "ZYDefinitionText.h"
 #include "ZYEngineBoundary.h"
+#include "ZYPlugEditor.h"
 
 #include <cmath>
 #include <cstdio>
@@ -78,6 +79,11 @@ ZYPlugin::ZYPlugin()
 
     controller = std::make_unique<ZYController> (this);
 
+    // Only where the GUI runs (a host's wrapper); a processor made by a
+    // command-line program or a test has no desktop to set.
+    if (onMessageThread())
+        juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel.get());
+
     // Every default reaches the sampler, replacing its own starting values.
     for (int i = 0; i < ZYPluginParameters::count; ++i)
         setParameterNotifyingHost (i, getParameter (i));
@@ -87,6 +93,22 @@ ZYPlugin::~ZYPlugin()
 {
     controller->setPlayState (zyPlaySilent);
     controller.reset();
+
+    // The last instance takes the look-and-feel out of the desktop before it goes.
+    if (lookAndFeel.getReferenceCount() == 1 && onMessageThread()
+        && &juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel.get())
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
+bool ZYPlugin::onMessageThread()
+{
+    const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    return messageManager != nullptr && messageManager->currentThreadHasLockedMessageManager();
+}
+
+juce::AudioProcessorEditor* ZYPlugin::createEditor()
+{
+    return new ZYPlugEditor (*this);
 }
 
 void ZYPlugin::prepareToPlay (double sampleRate, int samplesPerBlock)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZYController.h"
+#include "ZYLookAndFeel.h"
 #include "ZYPluginParameters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -33,9 +34,8 @@ public:
     bool acceptsMidi() const override                             { return true; }
     bool producesMidi() const override                            { return false; }
 
-    // The plug-in has no window yet.
-    juce::AudioProcessorEditor* createEditor() override           { return nullptr; }
-    bool hasEditor() const override                               { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override                               { return true; }
 
     int getNumParameters() override                               { return ZYPluginParameters::count; }
     const juce::String getParameterName (int index) override;
@@ -63,7 +63,12 @@ public:
     static juce::MemoryBlock makeStateBlock (int program, const float (&values)[ZYPluginParameters::count]);
 
 private:
+    static bool onMessageThread();
+
     std::atomic<float> values[ZYPluginParameters::count];
+    // One look-and-feel for the whole process, the default while any instance
+    // lives (menus and dialogs of every instance's window find it).
+    juce::SharedResourcePointer<ZYLookAndFeel> lookAndFeel;
     std::unique_ptr<ZYController> controller;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZYPlugin)

@@ -74,7 +74,7 @@ TEST_F (Processor, Identity)
     EXPECT_FALSE (plugin->producesMidi());
     EXPECT_FALSE (plugin->silenceInProducesSilenceOut());
     EXPECT_EQ (plugin->getTailLengthSeconds(), 0.0);
-    EXPECT_FALSE (plugin->hasEditor());
+    EXPECT_TRUE (plugin->hasEditor());
     EXPECT_EQ (plugin->getNumParameters(), 12);
 
     juce::AudioProcessor::BusesLayout mono;

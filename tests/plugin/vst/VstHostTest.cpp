@@ -128,7 +128,7 @@ TEST_F (VstHost, IdentityParametersAndPrograms)
     const auto flags = run.linesStarting ("flags: ");
     ASSERT_EQ (flags.size(), 1);
     EXPECT_TRUE (flags[0].contains ("synth") && flags[0].contains ("chunks") && flags[0].contains ("replacing"));
-    EXPECT_FALSE (flags[0].contains ("editor"));
+    EXPECT_TRUE (flags[0].contains ("editor"));
 
     const juce::StringArray parameters {
         "parameter 0: Volume = 0.800000012 [4.1]",          "parameter 1: Pan = 0.5 [0]",

@@ -1,0 +1,221 @@
+// The plug-in's window on a real X server (the test runs under Xvfb): the
+// editor of the plug-in made by its factory goes on the desktop, the screen
+// is grabbed into PNG files (ZY_SCREENSHOT_DIR, or a temporary folder) and
+// pixels of the grab are checked: artwork, program name, knob dots, slider
+// thumbs, the bend range, the librarian toggle; then the program menu and
+// the about dialog, which closes with the window.
+
+#include "GuiTestSupport.h"
+#include "XScreen.h"
+#include "ZYPlugEditor.h"
+#include "ZYPlugin.h"
+#include "support/TestDataRoot.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
+
+namespace
+{
+namespace P = ZYPluginParameters;
+
+// Before JUCE connects to the display.
+const bool atomsInterned = XScreen::internWindowManagerAtoms();
+
+juce::Image grab (juce::Component& component)
+{
+    auto* peer = component.getPeer();
+
+    if (peer == nullptr)
+        return {};
+
+    const auto w = component.getWidth(), h = component.getHeight();
+    const auto pixels = XScreen::grabWindow ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle(), w, h);
+
+    if (pixels.empty())
+        return {};
+
+    juce::Image image (juce::Image::RGB, w, h, false);
+
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixelAt (x, y, juce::Colour (pixels[(size_t) (y * w + x)]));
+
+    return image;
+}
+
+juce::File screenshotFolder()
+{
+    const auto named = juce::SystemStats::getEnvironmentVariable ("ZY_SCREENSHOT_DIR", {});
+    const auto folder = named.isNotEmpty() ? juce::File (named)
+                                           : juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("zy-screenshots");
+    folder.createDirectory();
+    return folder;
+}
+
+void save (const juce::Image& image, const juce::String& name)
+{
+    const auto file = screenshotFolder().getChildFile (name);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}
+
+bool isMaroon (juce::Colour c)    { return c.getRed() > 100 && c.getGreen() < 40 && c.getBlue() < 40; }
+bool isWhite (juce::Colour c)     { return c.getRed() > 200 && c.getGreen() > 200 && c.getBlue() > 200; }
+
+// Pixels in an area for which the test holds.
+int count (const juce::Image& image, juce::Rectangle<int> area, const std::function<bool (juce::Colour)>& test)
+{
+    int n = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n += test (image.getPixelAt (x, y)) ? 1 : 0;
+
+    return n;
+}
+
+class EditorScreen : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        ASSERT_TRUE (atomsInterned) << "no X display";
+        library.writeStandardLibrary();
+        plugin.reset (dynamic_cast<ZYPlugin*> (createPluginFilter()));
+        ASSERT_NE (plugin, nullptr);
+    }
+
+    void TearDown() override
+    {
+        closeEditor();
+        plugin.reset();
+        pumpMessages (100);
+        GuiTest::TearDown();
+    }
+
+    ZYPlugEditor& show()
+    {
+        editor.reset (dynamic_cast<ZYPlugEditor*> (plugin->createEditorIfNeeded()));
+        editor->setTopLeftPosition (20, 20);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        pumpMessages (3000, [this] { return editor->isShowing() && editor->getPeer() != nullptr; });
+        pumpMessages (500);
+        return *editor;
+    }
+
+    void closeEditor()
+    {
+        if (editor != nullptr)
+            plugin->editorBeingDeleted (editor.get());
+
+        editor.reset();
+    }
+
+    TestDataRoot library;
+    std::unique_ptr<ZYPlugin> plugin;
+    std::unique_ptr<ZYPlugEditor> editor;
+};
+
+TEST_F (EditorScreen, WindowMenuAndAboutDialogOnTheDesktop)
+{
+    auto& controller = plugin->getController();
+    controller.showPanes = 2;
+    controller.setCurrentProgram (1); // TABLA
+    plugin->setParameter (P::pitchBendRange, 0.8f);
+
+    auto& window = show();
+    ASSERT_TRUE (window.isShowing());
+    ASSERT_EQ (window.getBounds().getWidth(), 877);
+    ASSERT_EQ (window.getHeight(), 719);
+
+    const auto shot = grab (window);
+    ASSERT_TRUE (shot.isValid());
+    save (shot, "editor.png");
+
+    // Artwork: the panic face is red, the pitch section's caption saffron.
+    EXPECT_GT (count (shot, { 178, 120, 24, 4 }, [] (auto c) { return c.getRed() > 120 && c.getGreen() < 90; }), 40);
+    // "TABLA" in white at the label.
+    EXPECT_GT (count (shot, { 29, 143, 184, 24 }, isWhite), 30);
+    // The knob dots: Volume at 0.8 points right, Pan and the pitch knobs up.
+    EXPECT_TRUE (isMaroon (shot.getPixelAt (269 + 38, 176 + 24)));
+    EXPECT_TRUE (isMaroon (shot.getPixelAt (269 + 24, 269 + 10)));
+    for (int x : { 26, 106, 187, 269 })
+        EXPECT_TRUE (isMaroon (shot.getPixelAt (x + 24, 372 + 10))) << x;
+
+    // Slider thumbs: the red centre line 22 rows below the thumb's top
+    // (Attack 0.001 shows as 0: top at 94; Decay 0.001 and Release 0.01: 93; Sustain 1: 5).
+    const std::pair<int, int> thumbs[] = { { 24, 94 }, { 79, 93 }, { 131, 5 }, { 181, 93 } };
+    for (auto [x, top] : thumbs)
+    {
+        EXPECT_TRUE (isMaroon (shot.getPixelAt (x + 12, 192 + top + 22))) << x;
+        EXPECT_FALSE (isMaroon (shot.getPixelAt (x + 12, 192 + top + 26))) << x;
+    }
+
+    // The bend range "8" in its pale yellow.
+    EXPECT_GT (count (shot, { 253, 109, 28, 16 }, [] (auto c) { return c.getRed() > 150 && c.getGreen() > 150 && c.getBlue() < 140; }), 4);
+    // The librarian is shown: the toggle that hides it, with its saffron arrow.
+    EXPECT_GT (count (shot, { 317, 47, 27, 40 }, [] (auto c) { return c.getRed() > 180 && c.getGreen() > 110 && c.getBlue() < 100; }), 10);
+    // The librarian and the pane are still empty.
+    EXPECT_EQ (shot.getPixelAt (600, 200).getARGB(), 0xff000000u);
+    EXPECT_EQ (shot.getPixelAt (400, 600).getARGB(), 0xff000000u);
+
+    // The program menu: black, one 20-pixel row per program.
+    // Menus close at once while the program is not the active one (there is
+    // no window manager to make it so).
+    window.toFront (true);
+    window.grabKeyboardFocus();
+    pumpMessages (2000, [] { return juce::Process::isForegroundProcess(); });
+    EXPECT_TRUE (juce::Process::isForegroundProcess());
+
+    const auto desktopBefore = juce::Desktop::getInstance().getNumComponents();
+    window.showProgramMenu();
+    pumpMessages (2000, [&] { return juce::Desktop::getInstance().getNumComponents() > desktopBefore; });
+    pumpMessages (300);
+
+    juce::Component* menu = nullptr;
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto* c = juce::Desktop::getInstance().getComponent (i); c != &window)
+            menu = c;
+
+    ASSERT_NE (menu, nullptr) << juce::Desktop::getInstance().getNumComponents() << " on the desktop, " << desktopBefore << " before";
+    const auto menuShot = grab (*menu);
+    ASSERT_TRUE (menuShot.isValid());
+    save (menuShot, "menu.png");
+    EXPECT_GE (menu->getHeight(), 7 * 20);
+    EXPECT_LE (menu->getHeight(), 7 * 20 + 12);
+    EXPECT_EQ (menuShot.getPixelAt (menu->getWidth() - 6, menu->getHeight() / 2).getARGB(), 0xff000000u);
+    EXPECT_GT (count (menuShot, menuShot.getBounds(), isWhite), 100);
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    pumpMessages (2000, [&] { return juce::Desktop::getInstance().getNumComponents() == desktopBefore; });
+    EXPECT_EQ (controller.getCurrentProgramIndex(), 1);
+
+    // The about dialog: on the desktop, with its artwork and gradient buttons.
+    window.showAboutDialog();
+    pumpMessages (2000, [&] { return window.getAboutWindow() != nullptr && window.getAboutWindow()->isShowing(); });
+    pumpMessages (300);
+
+    auto* about = window.getAboutWindow();
+    ASSERT_NE (about, nullptr);
+    EXPECT_TRUE (about->isOnDesktop());
+    EXPECT_EQ (about->getCloseButton(), nullptr);
+
+    const auto aboutShot = grab (*about);
+    ASSERT_TRUE (aboutShot.isValid());
+    save (aboutShot, "about.png");
+
+    const auto content = about->getContentComponent()->getBounds();
+    // The title in white bold, and the "Back" button light at the top and black low down.
+    EXPECT_GT (count (aboutShot, juce::Rectangle<int> (136, 48, 176, 24) + content.getPosition(), isWhite), 30);
+    const auto back = juce::Rectangle<int> (160, 154, 112, 20) + content.getPosition();
+    EXPECT_GT (aboutShot.getPixelAt (back.getX() + 4, back.getY() + 3).getBrightness(), 0.35f);
+    EXPECT_LT (aboutShot.getPixelAt (back.getX() + 4, back.getBottom() - 4).getBrightness(), 0.1f);
+
+    // The host closes the window while the dialog is open: the dialog goes with it.
+    closeEditor();
+    pumpMessages (300);
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 0);
+}
+} // namespace
