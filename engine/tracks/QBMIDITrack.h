@@ -63,7 +63,7 @@ private:
     RWOrdered events_;        // QBMIDIEvent, owned, ascending time
     RWOrdered secondEvents_;  // QBMIDIEvent, owned
     std::int32_t count_ = 0;
-    std::int32_t spare_ = 0;
+    [[maybe_unused]] std::int32_t spare_ = 0;  // kept with the record, never read
     RWOrdered lateEvents_;    // QBMIDIEvent, owned, ascending time
     RWHashDictionary timeIndex_;  // RWCollectableInt time -> RWCollectableInt position in events_, owned
 };
