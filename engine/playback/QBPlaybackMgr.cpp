@@ -29,11 +29,18 @@ namespace {
 // The list of user patches as "Instruments.dat" holds it. Its members are checked while the file is
 // still being read: a member of another class fails the read, which then frees only what nobody
 // else has taken (an object of the file may have handed itself to another manager while it was read).
+// Once checked, the members are the list's own: a read that fails after that (the list's closing
+// brace missing) frees them with the list; a read that succeeds hands them on and empties the list.
 class QBUserPatchList : public RWOrdered {
 public:
+    QBUserPatchList() = default;
+    QBUserPatchList(const QBUserPatchList&) = delete;
+    QBUserPatchList& operator=(const QBUserPatchList&) = delete;
+    ~QBUserPatchList() override { clearAndDestroy(); }
+
     void restoreGuts(RWvistream& stream) override {
-        RWOrdered::restoreGuts(stream);
         try {
+            RWOrdered::restoreGuts(stream);
             std::unordered_set<const RWCollectable*> seen;
             for (RWCollectable* entry : *this) {
                 if (rwCheckedCast<QBMIDIPatch>(entry) == nullptr)

@@ -396,6 +396,9 @@ std::vector<KeptFileCase> keptFiles()
         {"NewerTag", userFileText("HV399", {userPatch("Aaa", 200)})},
         {"MuchNewerTag", userFileText("HV4", {})},
         {"CutInTheList", cutShort(two, 40)},
+        // Every patch read and checked, then the list's closing brace cut: the patches go with the list.
+        {"CutInTheListsClose", cutShort(two, 1)},
+        {"ListNotClosed", cutShort(two, 2)},
         {"CutAfterTheTag", two.substr(0, two.find(":32808"))},
         {"CutInTheTag", two.substr(0, 5)},
         {"Empty", ""},
