@@ -1,5 +1,6 @@
 #include "compositions/QBCompositionsMgr.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -13,11 +14,15 @@
 #include "instruments/QBInstrument.h"
 #include "instruments/QBInstrumentAlias.h"
 #include "log/ZYLog.h"
+#include "paths/NativePath.h"
 #include "persist/QBEngineClasses.h"
+#include "persist/QBFileReplace.h"
 #include "playback/QBPlaybackMgr.h"
 #include "rhythm/QBRhythmicSequence.h"
 #include "settings/QBPreferences.h"
 #include "rhythm/QBSequencedItem.h"
+#include "rw/RWObjectIO.h"
+#include "rw/RWpostream.h"
 #include "tracks/QBInstrumentTrack.h"
 #include "views/QBViewElement.h"
 #include "views/QBViewLayout.h"
@@ -65,7 +70,54 @@ void QBCompositionsMgr::deleteOwned() noexcept {
 }
 
 void QBCompositionsMgr::saveCompositionSlots() {
-    // The composition slots and their file form come with the compositions.
+    for (std::size_t slot = 1; slot < compositionSlots_.entries(); ++slot)
+        if (compositionSlots_.at(slot) != nullptr)
+            saveComposition(RWCString(), static_cast<int>(slot));
+}
+
+bool QBCompositionsMgr::saveComposition(const RWCString& name, int slot) {
+    if (slot < 0 || static_cast<std::size_t>(slot) >= compositionSlots_.entries())
+        return false;
+    auto* composition = static_cast<QBComposition*>(compositionSlots_.at(static_cast<std::size_t>(slot)));
+    if (composition == nullptr)
+        return false;
+    RWCString fileName = name.isNull() ? composition->getFilePath() : name;
+    if (fileName.isNull())
+        return false;
+    RWCString upper = fileName;
+    upper.toUpper();
+    if (!upper.contains(".KRC"))
+        fileName.append(".krc");
+    composition->setFilePath(fileName);
+
+    const RWOrdered& tracks = composition->getTracks();
+    if (!composition->isPreview() && !tracks.isEmpty()) {
+        std::uint32_t beats = 4;
+        for (RWCollectable* track : tracks)
+            beats = std::max(beats, static_cast<QBTrack*>(track)->getUsedBeats());
+        for (RWCollectable* track : tracks)
+            static_cast<QBTrack*>(track)->truncateToBeats(beats);
+    }
+    if (composition->isPreview()) {
+        if (tracks.entries() < 3)
+            return false;
+        for (std::size_t i = 0; i < 3; ++i) {
+            const auto* track = dynamic_cast<const QBInstrumentTrack*>(tracks.at(i));
+            if (track == nullptr || track->getSequence() == nullptr)
+                return false;
+        }
+    }
+
+    const std::string path = toNativePath(fileName.str());
+    try {
+        QBReplaceFile(path, [composition](RWpostream& stream) {
+            rwWriteObject(stream, static_cast<const RWCollectable*>(composition));
+        });
+    } catch (const std::runtime_error& error) {
+        zyLog("compositions", std::string("composition not saved: ") + error.what());
+        return false;
+    }
+    return true;
 }
 
 void QBCompositionsMgr::selectInstrument(const RWCString& aliasName) {

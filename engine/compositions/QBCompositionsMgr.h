@@ -37,6 +37,15 @@ public:
     // reaches, compared with GTFraction's >=.
     int getTempoClass(const GTFraction& tempo) const;
 
+    // Writes the composition of slot `slot` as a composition file named `name` (an engine path), or, for
+    // an empty name, at the composition's own file path; ".krc" is appended unless the name holds ".KRC"
+    // in any case. The name becomes the composition's file path. A composition that is not a preview
+    // first has its tracks cut to the longest one's beats (at least 4); a preview is written only with at
+    // least three tracks, the first three each rendering an item. True when the file was written; false
+    // for a slot outside 0..3 or empty, no name, a preview not written, or a file that could not be
+    // written (with a diagnostic line; the old file is then left as it was).
+    bool saveComposition(const RWCString& name, int slot);
+
     // Raised while a catalogue empties itself; elements being deleted then leave the items they refer to
     // alone. Raise it only through QBClearingScope (persist/QBReadingContext.h). Static, so that it can be
     // used during unload whatever the order in which the singletons go.
@@ -81,8 +90,11 @@ private:
     QBCompositionsMgr();
     virtual ~QBCompositionsMgr();
 
-    // Writes every filled composition slot from 1 on as a composition file.
+    // Writes every filled composition slot from 1 on as a composition file at its own path.
     void saveCompositionSlots();
+
+    // Tests fill the composition slots, which no operation of the plug-in fills.
+    friend class QBCompositionsMgrTestAccess;
 
     static constexpr std::size_t compositionSlotCount = 4;
     static constexpr std::size_t viewSlotCount = 5;

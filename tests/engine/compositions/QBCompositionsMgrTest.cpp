@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,12 +15,26 @@
 #include "catalogue/QBListText.h"
 #include "compositions/QBComposition.h"
 #include "engine/components/ComponentsTestSupport.h"
+#include "engine/instruments/EngineStreamSupport.h"
 #include "engine/rhythm/RhythmTestSupport.h"
+#include "settings/QBPreferences.h"
+#include "support/ScopedEnv.h"
 #include "tracks/QBInstrumentTrack.h"
 #include "views/QBViewElement.h"
 #include "views/QBViewElementFormat.h"
 #include "views/QBViewLayout.h"
 #include "views/QBViewLayouts.h"
+
+// Fills and empties the composition slots, which no operation of the plug-in fills.
+class QBCompositionsMgrTestAccess {
+public:
+    // The slot takes the composition over; its previous one is deleted.
+    static void fill(std::size_t slot, QBComposition* composition) {
+        RWCollectable*& held = QBCompositionsMgr::instance().compositionSlots_.at(slot);
+        delete held;
+        held = composition;
+    }
+};
 
 namespace {
 
@@ -382,6 +400,144 @@ TEST(CompositionsMgrViews, OnlySlotOneIsEverBuilt) {
     mgr.setCurrentItem(nullptr);
     mgr.buildViewLayouts(1, 980);
     EXPECT_EQ(mgr.getViewLayouts(1), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- saving the composition slots ---------------------------------------------------------------------
+
+// The file at `path`, whole.
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The files of a folder, by name.
+std::vector<std::string> filesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct SaveRow {
+    const char* name;      // appended to the folder; null: an empty name
+    const char* filePath;  // the composition's own path, appended to the folder; null: none
+    const char* written;   // the file written; null: none
+};
+
+void PrintTo(const SaveRow& row, std::ostream* os) {
+    *os << (row.name == nullptr ? "(no name)" : row.name) << " / " << (row.filePath == nullptr ? "(no path)" : row.filePath);
+}
+
+class SaveComposition : public DataRoot, public ::testing::WithParamInterface<SaveRow> {};
+
+TEST_P(SaveComposition, WritesTheSlotUnderItsName) {
+    const SaveRow& row = GetParam();
+    const std::string folder = root_.string() + "/";
+    auto* composition = new QBComposition;
+    composition->setName("Take 1");
+    if (row.filePath != nullptr)
+        composition->setFilePath((folder + row.filePath).c_str());
+    QBCompositionsMgrTestAccess::fill(2, composition);
+
+    const RWCString name = row.name == nullptr ? RWCString() : RWCString((folder + row.name).c_str());
+    const bool saved = QBCompositionsMgr::instance().saveComposition(name, 2);
+    std::vector<std::string> expected{"Bases"};
+    if (row.written != nullptr)
+        expected.push_back(row.written);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(saved, row.written != nullptr);
+    EXPECT_EQ(filesIn(root_), expected);
+    if (row.written != nullptr) {
+        EXPECT_EQ(composition->getFilePath(), RWCString((folder + row.written).c_str()));
+        std::unique_ptr<QBComposition> back = streamtest::read<QBComposition>(fileText(root_ / row.written));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->getName(), RWCString("Take 1"));
+    }
+    QBCompositionsMgrTestAccess::fill(2, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SaveComposition,
+                         ::testing::Values(SaveRow{"Take", nullptr, "Take.krc"},
+                                           SaveRow{"take.Krc", nullptr, "take.Krc"},
+                                           SaveRow{"my.krc.bak", nullptr, "my.krc.bak"},
+                                           SaveRow{"Take", "Other.krc", "Take.krc"},
+                                           SaveRow{nullptr, "Song", "Song.krc"},
+                                           SaveRow{nullptr, "Song.KRC", "Song.KRC"},
+                                           SaveRow{nullptr, nullptr, nullptr},
+                                           // a folder that is not there: not written, and said so
+                                           SaveRow{"Missing/Take", nullptr, nullptr}));
+
+TEST_F(DataRoot, SaveCompositionNeedsAFilledSlot) {
+    QBCompositionsMgr& mgr = QBCompositionsMgr::instance();
+    const RWCString name = (root_.string() + "/Take").c_str();
+    for (int slot : {-1, 0, 1, 2, 3, 4, 100})
+        EXPECT_FALSE(mgr.saveComposition(name, slot)) << slot;
+    EXPECT_EQ(filesIn(root_), std::vector<std::string>{"Bases"});
+}
+
+TEST_F(CompositionsMgr, APreviewIsSavedOnlyWithThreeRenderingTracks) {
+    QBInstrument* nishan = loadLibrary("Nishan");
+    ASSERT_NE(nishan, nullptr);
+    QBRhythmicSequence* teentaal = sequenceNamed(nishan, "Teentaal");
+    ASSERT_NE(teentaal, nullptr);
+    const std::string folder = root_.string() + "/";
+
+    // Each row: how the composition's tracks render, first one first, and whether it is written.
+    struct PreviewRow {
+        std::vector<bool> rendering;
+        bool written;
+    };
+    const PreviewRow rows[] = {
+        {{true}, false},
+        {{true, true}, false},
+        {{true, true, false}, false},
+        {{true, false, true}, false},
+        {{true, true, true}, true},
+        {{true, true, true, false}, true},
+    };
+    int n = 0;
+    for (const PreviewRow& row : rows) {
+        auto* preview = new QBComposition("Nishan", teentaal, GTFraction(120, 1), GTFraction(16, 1));
+        preview->setPreview(true);
+        for (std::size_t i = 1; i < row.rendering.size(); ++i)
+            preview->addTrack(row.rendering[i] ? new QBInstrumentTrack("Nishan", preview, teentaal)
+                                               : new QBInstrumentTrack);
+        QBCompositionsMgrTestAccess::fill(3, preview);
+        const std::string name = "Preview" + std::to_string(++n);
+        EXPECT_EQ(mgr().saveComposition((folder + name).c_str(), 3), row.written) << name;
+        EXPECT_EQ(std::filesystem::exists(root_ / (name + ".krc")), row.written) << name;
+    }
+    QBCompositionsMgrTestAccess::fill(3, nullptr);
+}
+
+// At unload the filled slots from 1 on are written at their own paths; slot 0 never is.
+TEST_F(DataRoot, UnloadSavesTheFilledSlotsFromOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child runs the test again in a fresh process: it writes into the parent's folder.
+    const char* parentFolder = std::getenv("ZY_UNLOAD_TEST_ROOT");
+    const std::string root = parentFolder != nullptr ? parentFolder : root_.string();
+    const ScopedEnv shared("ZY_UNLOAD_TEST_ROOT", root.c_str());
+    const std::string folder = root + "/";
+    EXPECT_EXIT(
+        {
+            ::setenv("HALVEX_DEMODATA", root.c_str(), 1);
+            QBPreferences::instance().initDataFolders();
+            for (std::size_t slot : {0u, 1u, 3u}) {
+                auto* composition = new QBComposition;
+                composition->setFilePath((folder + "Slot" + std::to_string(slot)).c_str());
+                QBCompositionsMgrTestAccess::fill(slot, composition);
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(filesIn(root), (std::vector<std::string>{"Bases", "Slot1.krc", "Slot3.krc"}));
 }
 
 }  // namespace
