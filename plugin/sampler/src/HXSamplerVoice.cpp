@@ -3,18 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-// The largest absolute value of n samples.
-float peakOf (const float* samples, int n) noexcept
-{
-    if (n <= 0)
-        return 0.0f;
-
-    const auto range = juce::FloatVectorOperations::findMinAndMax (samples, n);
-    return std::max (-range.getStart(), range.getEnd());
-}
-} // namespace
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 HXSamplerVoice::HXSamplerVoice() = default;
 
@@ -80,8 +71,239 @@ void HXSamplerVoice::storePeaks (float left, float right) noexcept
     rightPeak.store (right, std::memory_order_relaxed);
 }
 
+namespace
+{
+// What one render call works on, in locals: the voice's state is copied in
+// (the output could otherwise alias it) and written back when the call ends.
+struct Run
+{
+    const float* inL;
+    const float* inR;      // the left channel again for a mono zone
+    float* outL;
+    float* outR;           // null for a mono output
+    double step;
+    double wrapAt;         // past this the position wraps or the zone ends
+    double length;
+    int loopStart, loopEnd;
+    float velocityGain, sustain, outGainL, outGainR;
+
+    double pos;
+    HXEnvelope env;
+    float peakL = 0.0f, peakR = 0.0f;
+    bool ended = false;
+};
+
+// One output sample from its read position and envelope gain, exactly as
+// the voice has always computed it: interpolation, velocity gain, envelope,
+// output gains, addition. Returns the output values after the addition.
+template <bool stereoIn, bool stereoOut>
+inline void renderSample (const Run& r, float* outL, float* outR, double pos, float level, float& l,
+                          float& o) noexcept
+{
+    const int i = (int) pos;
+    const float alpha = (float) (pos - i);
+    const float invAlpha = 1.0f - alpha;
+
+    float left = r.inL[i + 1] * alpha + r.inL[i] * invAlpha;
+    float right = stereoIn ? r.inR[i + 1] * alpha + r.inR[i] * invAlpha : left;
+
+    left *= r.velocityGain;
+    right *= r.velocityGain;
+    left *= level;
+    right *= level;
+
+    if (stereoOut)
+    {
+        l = *outL += r.outGainL * left;
+        o = *outR += r.outGainR * right;
+    }
+    else
+    {
+        l = o = *outL += r.outGainL * (left + right) * 0.5f;
+    }
+}
+
+// Renders samples k..n-1 of the call until the voice ends or, unless the
+// envelope is sustaining, it reaches its sustain; returns the sample reached.
+// Every sample takes the same arithmetic steps as one sample at a time would
+// (the output is bit for bit the same). The peaks are the largest magnitudes
+// of the output after this voice's addition.
+//
+// While sustaining, four samples whose read positions stay short of the loop
+// end (or the zone's end) are computed side by side: their positions are
+// still added one after another, and everything after that is the same
+// arithmetic in four lanes.
+template <bool stereoIn, bool stereoOut, bool sustaining, bool peaks>
+int renderRun (Run& r, int k, int n) noexcept
+{
+    const double step = r.step, wrapAt = r.wrapAt, length = r.length;
+    const int loopStart = r.loopStart, loopEnd = r.loopEnd;
+    const float sustainValue = r.sustain;
+    double pos = r.pos;
+    HXEnvelope env = r.env;
+    float peakL = r.peakL, peakR = r.peakR;
+
+#if defined(__SSE2__)
+    const bool sideBySide = sustaining && step > 0.0;
+    const float* const inL = r.inL;
+    const float* const inR = r.inR;
+    const __m128 gain = _mm_set1_ps (r.velocityGain);
+    const __m128 level = _mm_set1_ps (sustainValue);
+    const __m128 outGainL = _mm_set1_ps (r.outGainL), outGainR = _mm_set1_ps (r.outGainR);
+    const __m128 one = _mm_set1_ps (1.0f), half = _mm_set1_ps (0.5f);
+    const __m128 magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+    __m128 peaksL = _mm_setzero_ps(), peaksR = _mm_setzero_ps();
+#endif
+
+    while (k < n)
+    {
+#if defined(__SSE2__)
+        if (sideBySide && n - k >= 4)
+        {
+            const double p1 = pos + step, p2 = p1 + step, p3 = p2 + step, p4 = p3 + step;
+
+            // The positions only grow: none of the four wraps or ends.
+            if (p4 <= wrapAt)
+            {
+                const int i0 = (int) pos, i1 = (int) p1, i2 = (int) p2, i3 = (int) p3;
+                const __m128d at01 = _mm_setr_pd (pos, p1), at23 = _mm_setr_pd (p2, p3);
+                const __m128 alpha = _mm_movelh_ps (
+                    _mm_cvtpd_ps (_mm_sub_pd (at01, _mm_setr_pd ((double) i0, (double) i1))),
+                    _mm_cvtpd_ps (_mm_sub_pd (at23, _mm_setr_pd ((double) i2, (double) i3))));
+                const __m128 invAlpha = _mm_sub_ps (one, alpha);
+
+                __m128 left = _mm_add_ps (_mm_mul_ps (_mm_setr_ps (inL[i0 + 1], inL[i1 + 1], inL[i2 + 1], inL[i3 + 1]),
+                                                      alpha),
+                                          _mm_mul_ps (_mm_setr_ps (inL[i0], inL[i1], inL[i2], inL[i3]), invAlpha));
+                __m128 right = left;
+
+                if (stereoIn)
+                    right = _mm_add_ps (
+                        _mm_mul_ps (_mm_setr_ps (inR[i0 + 1], inR[i1 + 1], inR[i2 + 1], inR[i3 + 1]), alpha),
+                        _mm_mul_ps (_mm_setr_ps (inR[i0], inR[i1], inR[i2], inR[i3]), invAlpha));
+
+                left = _mm_mul_ps (_mm_mul_ps (left, gain), level);
+                right = _mm_mul_ps (_mm_mul_ps (right, gain), level);
+
+                float* const outL = r.outL + k;
+
+                if (stereoOut)
+                {
+                    float* const outR = r.outR + k;
+                    const __m128 l = _mm_add_ps (_mm_loadu_ps (outL), _mm_mul_ps (outGainL, left));
+                    const __m128 o = _mm_add_ps (_mm_loadu_ps (outR), _mm_mul_ps (outGainR, right));
+                    _mm_storeu_ps (outL, l);
+                    _mm_storeu_ps (outR, o);
+
+                    if (peaks)
+                    {
+                        peaksL = _mm_max_ps (peaksL, _mm_and_ps (l, magnitude));
+                        peaksR = _mm_max_ps (peaksR, _mm_and_ps (o, magnitude));
+                    }
+                }
+                else
+                {
+                    const __m128 l = _mm_add_ps (
+                        _mm_loadu_ps (outL), _mm_mul_ps (_mm_mul_ps (outGainL, _mm_add_ps (left, right)), half));
+                    _mm_storeu_ps (outL, l);
+
+                    if (peaks)
+                        peaksL = _mm_max_ps (peaksL, _mm_and_ps (l, magnitude));
+                }
+
+                pos = p4;
+                k += 4;
+                continue;
+            }
+        }
+#endif
+
+        // One sample.
+        float level1;
+
+        if (sustaining)
+        {
+            level1 = sustainValue;
+        }
+        else if (! env.next (sustainValue, level1))
+        {
+            r.ended = true;   // this sample is not added
+            break;
+        }
+
+        float l, o;
+        renderSample<stereoIn, stereoOut> (r, r.outL + k, stereoOut ? r.outR + k : nullptr, pos, level1, l, o);
+
+        if (peaks)
+        {
+            peakL = std::max (peakL, std::abs (l));
+            peakR = std::max (peakR, std::abs (o));
+        }
+
+        ++k;
+        pos += step;
+
+        if (! (pos <= wrapAt))
+        {
+            if (loopEnd > 0 && pos > loopEnd)
+                pos = loopStart;
+
+            // Also ends a voice whose position is no longer a number.
+            if (! (pos <= length))
+            {
+                r.ended = true;
+                break;
+            }
+        }
+
+        if (! sustaining && env.getState() == HXEnvelope::sustainState)
+            break;
+    }
+
+#if defined(__SSE2__)
+    if (peaks)
+    {
+        alignas (16) float lanes[2][4];
+        _mm_store_ps (lanes[0], peaksL);
+        _mm_store_ps (lanes[1], peaksR);
+
+        for (int j = 0; j < 4; ++j)
+        {
+            peakL = std::max (peakL, lanes[0][j]);
+            peakR = std::max (peakR, lanes[1][j]);
+        }
+    }
+#endif
+
+    r.pos = pos;
+    r.env = env;
+    r.peakL = peakL;
+    r.peakR = stereoOut ? peakR : peakL;
+    return k;
+}
+
+template <bool stereoIn, bool stereoOut>
+void renderAll (Run& r, int numSamples, int peakFrom) noexcept
+{
+    int k = 0;
+
+    while (k < numSamples && ! r.ended)
+    {
+        const bool peaks = k >= peakFrom;
+        const int n = peaks ? numSamples : peakFrom;
+
+        if (r.env.getState() == HXEnvelope::sustainState)
+            k = peaks ? renderRun<stereoIn, stereoOut, true, true> (r, k, n)
+                      : renderRun<stereoIn, stereoOut, true, false> (r, k, n);
+        else
+            k = peaks ? renderRun<stereoIn, stereoOut, false, true> (r, k, n)
+                      : renderRun<stereoIn, stereoOut, false, false> (r, k, n);
+    }
+}
+} // namespace
+
 void HXSamplerVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples,
-                                      const RenderInputs& inputs) noexcept
+                                      const RenderInputs& inputs, int peakFrom) noexcept
 {
     if (sound == nullptr || output.getNumChannels() < 1)
     {
@@ -90,86 +312,46 @@ void HXSamplerVoice::renderNextBlock (juce::AudioBuffer<float>& output, int star
     }
 
     const auto& audio = sound->getAudioData();
-    const float* const inL = audio.getReadPointer (0);
-    const float* const inR = audio.getNumChannels() > 1 ? audio.getReadPointer (1) : nullptr;
+    const bool stereoIn = audio.getNumChannels() > 1;
+    const bool stereoOut = output.getNumChannels() > 1;
 
-    float* const outL = output.getWritePointer (0, startSample);
-    float* const outR = output.getNumChannels() > 1 ? output.getWritePointer (1, startSample) : nullptr;
+    Run r;
+    r.inL = audio.getReadPointer (0);
+    r.inR = stereoIn ? audio.getReadPointer (1) : r.inL;
+    r.outL = output.getWritePointer (0, startSample);
+    r.outR = stereoOut ? output.getWritePointer (1, startSample) : nullptr;
+    r.length = sound->getLength();
+    r.loopStart = sound->getLoopStart();
+    r.loopEnd = sound->getLoopEnd();
+    r.wrapAt = r.loopEnd > 0 ? (double) r.loopEnd : r.length;
+    r.step = inputs.pitchRatio * increment;
+    r.velocityGain = velocityGain;
+    r.sustain = inputs.sustain;
+    r.outGainL = inputs.leftGain;
+    r.outGainR = inputs.rightGain;
+    r.pos = position;
+    r.env = envelope;
 
-    const double length = sound->getLength();
-    const int loopEnd = sound->getLoopEnd();
-    const int loopStart = sound->getLoopStart();
-
-    const float sustainValue = inputs.sustain;
-    const float outGainL = inputs.leftGain, outGainR = inputs.rightGain;
-    const double step = inputs.pitchRatio * increment;
-
-    // The voice's state is worked on in locals (the output could otherwise
-    // alias it) and written back when the call ends.
-    double pos = position;
-    HXEnvelope env = envelope;
-    const float gain = velocityGain;
-    bool ended = false;
-
-    int written = 0;
-
-    for (int k = 0; k < numSamples; ++k)
+    if (stereoIn)
     {
-        const int i = (int) pos;
-        const float alpha = (float) (pos - i);
-        const float invAlpha = 1.0f - alpha;
-
-        float l = inL[i + 1] * alpha + inL[i] * invAlpha;
-        float r = inR != nullptr ? inR[i + 1] * alpha + inR[i] * invAlpha : l;
-
-        l *= gain;
-        r *= gain;
-
-        float level;
-
-        if (! env.next (sustainValue, level))
-        {
-            ended = true;   // this sample is not added
-            break;
-        }
-
-        l *= level;
-        r *= level;
-
-        if (outR != nullptr)
-        {
-            outL[k] += outGainL * l;
-            outR[k] += outGainR * r;
-        }
+        if (stereoOut)
+            renderAll<true, true> (r, numSamples, peakFrom);
         else
-        {
-            outL[k] += outGainL * (l + r) * 0.5f;
-        }
-
-        ++written;
-        pos += step;
-
-        if (loopEnd > 0 && pos > loopEnd)
-            pos = loopStart;
-
-        // Also ends a voice whose position is no longer a number.
-        if (! (pos <= length))
-        {
-            ended = true;
-            break;
-        }
+            renderAll<true, false> (r, numSamples, peakFrom);
+    }
+    else
+    {
+        if (stereoOut)
+            renderAll<false, true> (r, numSamples, peakFrom);
+        else
+            renderAll<false, false> (r, numSamples, peakFrom);
     }
 
-    // The peaks: the largest output values at the samples this voice added to,
-    // after its own addition (so they include what earlier voices added).
-    const float peakL = peakOf (outL, written);
-    const float peakR = outR != nullptr ? peakOf (outR, written) : peakL;
+    position = r.pos;
+    envelope = r.env;
 
-    position = pos;
-    envelope = env;
-
-    if (ended)
+    if (r.ended)
         reset();
 
-    storePeaks (peakL, peakR);
+    storePeaks (r.peakL, stereoOut ? r.peakR : r.peakL);
 }
