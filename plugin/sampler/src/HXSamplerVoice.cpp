@@ -89,16 +89,14 @@ struct Run
 
     double pos;
     HXEnvelope env;
-    float peakL = 0.0f, peakR = 0.0f;
     bool ended = false;
 };
 
 // One output sample from its read position and envelope gain, exactly as
 // the voice has always computed it: interpolation, velocity gain, envelope,
-// output gains, addition. Returns the output values after the addition.
+// output gains, addition.
 template <bool stereoIn, bool stereoOut>
-inline void renderSample (const Run& r, float* outL, float* outR, double pos, float level, float& l,
-                          float& o) noexcept
+inline void renderSample (const Run& r, float* outL, float* outR, double pos, float level) noexcept
 {
     const int i = (int) pos;
     const float alpha = (float) (pos - i);
@@ -114,26 +112,39 @@ inline void renderSample (const Run& r, float* outL, float* outR, double pos, fl
 
     if (stereoOut)
     {
-        l = *outL += r.outGainL * left;
-        o = *outR += r.outGainR * right;
+        *outL += r.outGainL * left;
+        *outR += r.outGainR * right;
     }
     else
     {
-        l = o = *outL += r.outGainL * (left + right) * 0.5f;
+        *outL += r.outGainL * (left + right) * 0.5f;
     }
 }
+
+#if defined(__SSE2__)
+// The two frames around each of four read positions, each pair taken in one
+// load: in[i] * (1 - alpha) + in[i + 1] * alpha, added in that order.
+inline __m128 interpolate (const float* in, int i0, int i1, int i2, int i3, __m128 alpha, __m128 invAlpha) noexcept
+{
+    auto pair = [in] (int i) { return _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (in + i))); };
+    const __m128 t01 = _mm_unpacklo_ps (pair (i0), pair (i1));   // in[i0], in[i1], in[i0 + 1], in[i1 + 1]
+    const __m128 t23 = _mm_unpacklo_ps (pair (i2), pair (i3));
+    const __m128 here = _mm_movelh_ps (t01, t23);
+    const __m128 next = _mm_movehl_ps (t23, t01);
+    return _mm_add_ps (_mm_mul_ps (next, alpha), _mm_mul_ps (here, invAlpha));
+}
+#endif
 
 // Renders samples k..n-1 of the call until the voice ends or, unless the
 // envelope is sustaining, it reaches its sustain; returns the sample reached.
 // Every sample takes the same arithmetic steps as one sample at a time would
-// (the output is bit for bit the same). The peaks are the largest magnitudes
-// of the output after this voice's addition.
+// (the output is bit for bit the same).
 //
 // While sustaining, four samples whose read positions stay short of the loop
 // end (or the zone's end) are computed side by side: their positions are
 // still added one after another, and everything after that is the same
 // arithmetic in four lanes.
-template <bool stereoIn, bool stereoOut, bool sustaining, bool peaks>
+template <bool stereoIn, bool stereoOut, bool sustaining>
 int renderRun (Run& r, int k, int n) noexcept
 {
     const double step = r.step, wrapAt = r.wrapAt, length = r.length;
@@ -141,7 +152,6 @@ int renderRun (Run& r, int k, int n) noexcept
     const float sustainValue = r.sustain;
     double pos = r.pos;
     HXEnvelope env = r.env;
-    float peakL = r.peakL, peakR = r.peakR;
 
 #if defined(__SSE2__)
     const bool sideBySide = sustaining && step > 0.0;
@@ -151,8 +161,6 @@ int renderRun (Run& r, int k, int n) noexcept
     const __m128 level = _mm_set1_ps (sustainValue);
     const __m128 outGainL = _mm_set1_ps (r.outGainL), outGainR = _mm_set1_ps (r.outGainR);
     const __m128 one = _mm_set1_ps (1.0f), half = _mm_set1_ps (0.5f);
-    const __m128 magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
-    __m128 peaksL = _mm_setzero_ps(), peaksR = _mm_setzero_ps();
 #endif
 
     while (k < n)
@@ -168,19 +176,12 @@ int renderRun (Run& r, int k, int n) noexcept
                 const int i0 = (int) pos, i1 = (int) p1, i2 = (int) p2, i3 = (int) p3;
                 const __m128d at01 = _mm_setr_pd (pos, p1), at23 = _mm_setr_pd (p2, p3);
                 const __m128 alpha = _mm_movelh_ps (
-                    _mm_cvtpd_ps (_mm_sub_pd (at01, _mm_setr_pd ((double) i0, (double) i1))),
-                    _mm_cvtpd_ps (_mm_sub_pd (at23, _mm_setr_pd ((double) i2, (double) i3))));
+                    _mm_cvtpd_ps (_mm_sub_pd (at01, _mm_cvtepi32_pd (_mm_cvttpd_epi32 (at01)))),
+                    _mm_cvtpd_ps (_mm_sub_pd (at23, _mm_cvtepi32_pd (_mm_cvttpd_epi32 (at23)))));
                 const __m128 invAlpha = _mm_sub_ps (one, alpha);
 
-                __m128 left = _mm_add_ps (_mm_mul_ps (_mm_setr_ps (inL[i0 + 1], inL[i1 + 1], inL[i2 + 1], inL[i3 + 1]),
-                                                      alpha),
-                                          _mm_mul_ps (_mm_setr_ps (inL[i0], inL[i1], inL[i2], inL[i3]), invAlpha));
-                __m128 right = left;
-
-                if (stereoIn)
-                    right = _mm_add_ps (
-                        _mm_mul_ps (_mm_setr_ps (inR[i0 + 1], inR[i1 + 1], inR[i2 + 1], inR[i3 + 1]), alpha),
-                        _mm_mul_ps (_mm_setr_ps (inR[i0], inR[i1], inR[i2], inR[i3]), invAlpha));
+                __m128 left = interpolate (inL, i0, i1, i2, i3, alpha, invAlpha);
+                __m128 right = stereoIn ? interpolate (inR, i0, i1, i2, i3, alpha, invAlpha) : left;
 
                 left = _mm_mul_ps (_mm_mul_ps (left, gain), level);
                 right = _mm_mul_ps (_mm_mul_ps (right, gain), level);
@@ -194,21 +195,12 @@ int renderRun (Run& r, int k, int n) noexcept
                     const __m128 o = _mm_add_ps (_mm_loadu_ps (outR), _mm_mul_ps (outGainR, right));
                     _mm_storeu_ps (outL, l);
                     _mm_storeu_ps (outR, o);
-
-                    if (peaks)
-                    {
-                        peaksL = _mm_max_ps (peaksL, _mm_and_ps (l, magnitude));
-                        peaksR = _mm_max_ps (peaksR, _mm_and_ps (o, magnitude));
-                    }
                 }
                 else
                 {
                     const __m128 l = _mm_add_ps (
                         _mm_loadu_ps (outL), _mm_mul_ps (_mm_mul_ps (outGainL, _mm_add_ps (left, right)), half));
                     _mm_storeu_ps (outL, l);
-
-                    if (peaks)
-                        peaksL = _mm_max_ps (peaksL, _mm_and_ps (l, magnitude));
                 }
 
                 pos = p4;
@@ -231,14 +223,7 @@ int renderRun (Run& r, int k, int n) noexcept
             break;
         }
 
-        float l, o;
-        renderSample<stereoIn, stereoOut> (r, r.outL + k, stereoOut ? r.outR + k : nullptr, pos, level1, l, o);
-
-        if (peaks)
-        {
-            peakL = std::max (peakL, std::abs (l));
-            peakR = std::max (peakR, std::abs (o));
-        }
+        renderSample<stereoIn, stereoOut> (r, r.outL + k, stereoOut ? r.outR + k : nullptr, pos, level1);
 
         ++k;
         pos += step;
@@ -260,45 +245,50 @@ int renderRun (Run& r, int k, int n) noexcept
             break;
     }
 
-#if defined(__SSE2__)
-    if (peaks)
-    {
-        alignas (16) float lanes[2][4];
-        _mm_store_ps (lanes[0], peaksL);
-        _mm_store_ps (lanes[1], peaksR);
-
-        for (int j = 0; j < 4; ++j)
-        {
-            peakL = std::max (peakL, lanes[0][j]);
-            peakR = std::max (peakR, lanes[1][j]);
-        }
-    }
-#endif
-
     r.pos = pos;
     r.env = env;
-    r.peakL = peakL;
-    r.peakR = stereoOut ? peakR : peakL;
     return k;
 }
 
+// Renders until the voice ends or the call's samples are done; returns the
+// samples added.
 template <bool stereoIn, bool stereoOut>
-void renderAll (Run& r, int numSamples, int peakFrom) noexcept
+int renderAll (Run& r, int numSamples) noexcept
 {
     int k = 0;
 
     while (k < numSamples && ! r.ended)
-    {
-        const bool peaks = k >= peakFrom;
-        const int n = peaks ? numSamples : peakFrom;
+        k = r.env.getState() == HXEnvelope::sustainState ? renderRun<stereoIn, stereoOut, true> (r, k, numSamples)
+                                                         : renderRun<stereoIn, stereoOut, false> (r, k, numSamples);
 
-        if (r.env.getState() == HXEnvelope::sustainState)
-            k = peaks ? renderRun<stereoIn, stereoOut, true, true> (r, k, n)
-                      : renderRun<stereoIn, stereoOut, true, false> (r, k, n);
-        else
-            k = peaks ? renderRun<stereoIn, stereoOut, false, true> (r, k, n)
-                      : renderRun<stereoIn, stereoOut, false, false> (r, k, n);
+    return k;
+}
+
+// The largest magnitude of n samples; 0 for none.
+float peakOf (const float* samples, int n) noexcept
+{
+    float peak = 0.0f;
+    int k = 0;
+
+#if defined(__SSE2__)
+    if (n >= 4)
+    {
+        const __m128 magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+        __m128 peaks = _mm_setzero_ps();
+
+        for (; k + 4 <= n; k += 4)
+            peaks = _mm_max_ps (peaks, _mm_and_ps (_mm_loadu_ps (samples + k), magnitude));
+
+        alignas (16) float lanes[4];
+        _mm_store_ps (lanes, peaks);
+        peak = std::max (std::max (lanes[0], lanes[1]), std::max (lanes[2], lanes[3]));
     }
+#endif
+
+    for (; k < n; ++k)
+        peak = std::max (peak, std::abs (samples[k]));
+
+    return peak;
 }
 } // namespace
 
@@ -332,19 +322,21 @@ void HXSamplerVoice::renderNextBlock (juce::AudioBuffer<float>& output, int star
     r.pos = position;
     r.env = envelope;
 
+    int written = 0;
+
     if (stereoIn)
     {
         if (stereoOut)
-            renderAll<true, true> (r, numSamples, peakFrom);
+            written = renderAll<true, true> (r, numSamples);
         else
-            renderAll<true, false> (r, numSamples, peakFrom);
+            written = renderAll<true, false> (r, numSamples);
     }
     else
     {
         if (stereoOut)
-            renderAll<false, true> (r, numSamples, peakFrom);
+            written = renderAll<false, true> (r, numSamples);
         else
-            renderAll<false, false> (r, numSamples, peakFrom);
+            written = renderAll<false, false> (r, numSamples);
     }
 
     position = r.pos;
@@ -353,5 +345,9 @@ void HXSamplerVoice::renderNextBlock (juce::AudioBuffer<float>& output, int star
     if (r.ended)
         reset();
 
-    storePeaks (r.peakL, stereoOut ? r.peakR : r.peakL);
+    // The peaks: the largest output values at the samples this voice added to
+    // from peakFrom on, after its own addition (so they include what earlier
+    // voices added).
+    const float peakL = peakOf (r.outL + peakFrom, written - peakFrom);
+    storePeaks (peakL, stereoOut ? peakOf (r.outR + peakFrom, written - peakFrom) : peakL);
 }
