@@ -35,6 +35,7 @@ public:
 
 protected:
     std::vector<RWCollectable*> members() const override;
+    void reserveMembers(std::size_t n) override { store_.reserve(n); }
     void restoreMember(RWCollectable* member) override { insert(member); }
 
 private:
