@@ -35,9 +35,10 @@ public:
 
 protected:
     std::vector<RWCollectable*> members() const override;
-    void reserveMembers(std::size_t n) override { store_.reserve(n); }
     void restoreMember(RWCollectable* member) override { insert(member); }
 
 private:
     RWHashedStore<RWCollectable> store_;
+
+    void reserveMembers(std::size_t n) override { store_.reserve(n); }
 };
