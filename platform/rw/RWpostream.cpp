@@ -27,11 +27,6 @@ const char* escapeOf(unsigned char c)
     default: return nullptr;
     }
 }
-// A character written as itself: printable, no blank, no escape.
-bool isPlain(unsigned char c)
-{
-    return c >= 33 && c <= 126 && c != '"' && c != '\\' && c != '{' && c != '}';
-}
 }  // namespace
 
 RWpostream::RWpostream(std::ostream& out) : out_(out)
@@ -199,20 +194,14 @@ RWvostream& RWpostream::put(unsigned char c)
 RWvostream& RWpostream::putString(const char* s, std::size_t n)
 {
     putPiece("\"", 1);
-    for (std::size_t i = 0; i < n;) {
+    for (std::size_t i = 0; i < n; ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
-        if (isPlain(c) && column_ < wrapColumn) {
-            // Plain characters take one column each: the run of them that fits the line goes in one piece.
-            const std::size_t room = static_cast<std::size_t>(wrapColumn - column_);
-            std::size_t end = i + 1;
-            while (end < n && end - i < room && isPlain(static_cast<unsigned char>(s[end])))
-                ++end;
-            pending_.append(s + i, end - i);
-            column_ += static_cast<int>(end - i);
-            i = end;
+        // Plain characters take one column each: append them directly while the line has room.
+        if (c >= 33 && c <= 126 && column_ < wrapColumn && escapeOf(c) == nullptr) {
+            ++column_;
+            pending_.push_back(static_cast<char>(c));
         } else {
             putEscaped(c);
-            ++i;
         }
     }
     putPiece("\"", 1);
