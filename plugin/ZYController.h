@@ -148,7 +148,7 @@ public:
 
     // ---- the librarian ---------------------------------------------------
     // The folder list of an engine instrument (the item list emptied).
-    void loadFolderList (const juce::String& instrumentName)      { librarian.loadFolderList (instrumentName); }
+    void loadFolderList (const juce::String& instrumentName);
     // The item list of a row of the folder list (empty for a row outside it).
     void selectFolder (int row);
     // Selects the item an identity (or a whole list entry) names and builds
