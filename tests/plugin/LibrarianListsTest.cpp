@@ -17,15 +17,10 @@ class CannedTexts : public ZYLibraryTexts
 public:
     std::map<juce::String, juce::String> subFolders, items, names;
     juce::String top;
-    int itemListCalls = 0;
 
     juce::String folderListText (const juce::String&) override { return top; }
     juce::String subFolderListText (const juce::String&, const juce::String& id) override { return subFolders[id]; }
-    juce::String itemListText (const juce::String&, const juce::String& id) override
-    {
-        ++itemListCalls;
-        return items[id];
-    }
+    juce::String itemListText (const juce::String&, const juce::String& id) override { return items[id]; }
     juce::String folderName (const juce::String& id) override { return names[id]; }
 };
 
