@@ -35,8 +35,13 @@ void setImagesOf (juce::ImageButton& button, bool scaleToFit, bool preservePropo
 } // namespace
 
 ZYPlugEditor::ZYPlugEditor (ZYPlugin& owner)
+    : ZYPlugEditor (owner, std::make_unique<ZYControllerLibrary> (owner.getController()))
+{
+}
+
+ZYPlugEditor::ZYPlugEditor (ZYPlugin& owner, std::unique_ptr<ZYLibraryPort> libraryPort)
     : juce::AudioProcessorEditor (owner), plugin (owner), controller (owner.getController()),
-      library (std::make_unique<ZYControllerLibrary> (owner.getController()))
+      library (std::move (libraryPort))
 {
     createChildren();
 

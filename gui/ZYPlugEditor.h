@@ -33,6 +33,8 @@ class ZYPlugEditor : public juce::AudioProcessorEditor,
 {
 public:
     explicit ZYPlugEditor (ZYPlugin& owner);
+    // With another way to the library than the plug-in's controller (tests).
+    ZYPlugEditor (ZYPlugin& owner, std::unique_ptr<ZYLibraryPort> library);
     ~ZYPlugEditor() override;
 
     void paint (juce::Graphics& g) override;

@@ -425,11 +425,19 @@ juce::Image librarianBackground (const Fonts& fonts)
     g.drawText ("LIBRARY", 23, 22, 200, 24, juce::Justification::centredLeft, false);
     leftText (g, fonts.small(), caption, "CHOOSE AN ITEM, PLAY IT, DRAG ITS NAME OUT AS MIDI", 24, 48, 400);
 
-    // The tables' fields, with their captions.
+    // The tables' fields, with their captions; light enough for the selected row's shade to show.
+    const auto tableField = [&g] (juce::Rectangle<float> area)
+    {
+        g.setColour (juce::Colour (0xff2c2c34));
+        g.fillRoundedRectangle (area, 4.0f);
+        g.setColour (rim);
+        g.drawRoundedRectangle (area.reduced (0.5f), 4.0f, 1.0f);
+    };
+
     leftText (g, fonts.small(), saffron, "FOLDERS", 25, 74);
-    field (g, { 21.0f, 86.0f, 231.0f, 332.0f }, 4.0f);
+    tableField ({ 21.0f, 86.0f, 231.0f, 332.0f });
     leftText (g, fonts.small(), saffron, "ITEMS", 284, 74);
-    field (g, { 280.0f, 86.0f, 232.0f, 188.0f }, 4.0f);
+    tableField ({ 280.0f, 86.0f, 232.0f, 188.0f });
 
     // The item's name (dragged out as a file) and the loop count.
     leftText (g, fonts.small(), caption, "DRAG TO EXPORT", 282, 286, 110);
@@ -496,7 +504,9 @@ juce::Image paneToggle (const Fonts& fonts, int w, int h, bool over, bool shown)
 {
     auto image = newImage (true, w, h);
     juce::Graphics g (image);
-    const juce::Rectangle<float> face (0.5f, 0.5f, (float) w - 1.0f, (float) h - 1.0f);
+    // The window cuts the taller toggle 28 pixels below its top: its face stays above that.
+    const auto faceHeight = juce::jmin (h, 26);
+    const juce::Rectangle<float> face (0.5f, 0.5f, (float) w - 1.0f, (float) faceHeight - 1.0f);
 
     verticalGradient (g, juce::Colour (0xff3c3c44).withMultipliedBrightness (over ? 1.3f : 1.0f), juce::Colour (0xff202026), face);
     g.fillRoundedRectangle (face, 5.0f);
@@ -504,7 +514,7 @@ juce::Image paneToggle (const Fonts& fonts, int w, int h, bool over, bool shown)
     g.drawRoundedRectangle (face, 5.0f, 1.0f);
 
     juce::Path arrow;
-    const auto cy = (float) h / 2.0f;
+    const auto cy = (float) faceHeight / 2.0f;
 
     if (shown)
         arrow.addTriangle (10.0f, cy + 3.0f, 18.0f, cy + 3.0f, 14.0f, cy - 3.0f);
@@ -514,7 +524,7 @@ juce::Image paneToggle (const Fonts& fonts, int w, int h, bool over, bool shown)
     g.setColour (over || shown ? saffron : caption);
     g.fillPath (arrow);
     g.setFont (fonts.heavy (11.0f));
-    g.drawText (shown ? "HIDE SEQUENCE" : "SHOW SEQUENCE", 24, 0, w - 28, h, juce::Justification::centredLeft, false);
+    g.drawText (shown ? "HIDE SEQUENCE" : "SHOW SEQUENCE", 24, 0, w - 28, faceHeight, juce::Justification::centredLeft, false);
     return image;
 }
 
