@@ -288,6 +288,8 @@ void ZYLibEditor::resized()
 
 void ZYLibEditor::showFolder (const juce::String& instrumentName)
 {
+    // A preview of the item that is selected again goes on (the window opened during it).
+    const auto previous = port.getSelectedItemId();
     owner.showItemInPane ({});
 
     port.loadFolderList (instrumentName);
@@ -306,10 +308,15 @@ void ZYLibEditor::showFolder (const juce::String& instrumentName)
         port.selectFolder (0);
     }
 
-    refreshItems();
+    refreshItems (previous);
 }
 
 void ZYLibEditor::refreshItems()
+{
+    refreshItems (port.getSelectedItemId());
+}
+
+void ZYLibEditor::refreshItems (const juce::String& previous)
 {
     itemsTable->setSelectedRows ({}, juce::dontSendNotification);
     itemsTable->updateContent();
@@ -320,22 +327,26 @@ void ZYLibEditor::refreshItems()
         juce::SparseSet<int> first;
         first.addRange ({ 0, 1 });
         itemsTable->setSelectedRows (first, juce::dontSendNotification);
-        itemChosen (0);
+        chooseItem (0, previous);
     }
     else
     {
-        itemChosen (-1);
+        chooseItem (-1, previous);
     }
 }
 
 void ZYLibEditor::itemChosen (int row)
 {
+    chooseItem (row, port.getSelectedItemId());
+}
+
+void ZYLibEditor::chooseItem (int row, const juce::String& previous)
+{
     const auto list = port.getItemList();
     const auto entry = juce::isPositiveAndBelow (row, list.size()) ? parseEntry (list[row]) : Entry();
 
-    // Another item stops a running preview; the item already selected (the
-    // window opened during its preview) keeps playing.
-    if (port.getPlayState() == previewing && (entry.identity.isEmpty() || entry.identity != port.getSelectedItemId()))
+    // Another item stops a running preview; the previewed item chosen again plays on.
+    if (port.getPlayState() == previewing && (entry.identity.isEmpty() || entry.identity != previous))
         port.setPlayState (0);
 
     playButton->setToggleState (port.getPlayState() == previewing, juce::dontSendNotification);

@@ -110,6 +110,10 @@ private:
                                                    juce::TableListBoxModel& model);
     void setPictures();
     void showLoopCount();
+    // The item list's first row, or the row, chosen; previous is the item
+    // selected before (whose preview goes on when it is chosen again).
+    void refreshItems (const juce::String& previous);
+    void chooseItem (int row, const juce::String& previous);
 
     juce::TooltipWindow tooltipWindow { nullptr, 700 };
     ZYLibraryWindow& owner;

@@ -315,6 +315,28 @@ TEST_F (LibrarianTest, ChoosingAnotherItemStopsThePreviewAndNothingElse)
     EXPECT_EQ (library.playState, 1);
 }
 
+TEST_F (LibrarianTest, ShowingTheFolderOfThePreviewedItemAgainKeepsThePreview)
+{
+    panel->showFolder ("Tabla");
+    click ("playButton");
+
+    // The window opens again during the preview of the first item.
+    panel->showFolder ("Tabla");
+    EXPECT_EQ (library.playState, 2);
+    EXPECT_TRUE (playToggle());
+    EXPECT_EQ (library.selected, "1a2b3c");
+
+    // Another instrument: the preview stops, nothing is selected.
+    panel->showFolder ("Sitar");
+    EXPECT_EQ (library.playState, 0);
+    EXPECT_FALSE (playToggle());
+    EXPECT_EQ (library.selected, "");
+
+    // Play then previews nothing.
+    click ("playButton");
+    EXPECT_EQ (library.playState, 0);
+}
+
 TEST_F (LibrarianTest, PlayWithoutAnItemStartsNothing)
 {
     panel->showFolder ("Tabla");
