@@ -2,6 +2,7 @@
 
 #include "ZYLibraryPort.h"
 
+class QBViewLayout;
 class ZYController;
 
 // The librarian's and the sequence pane's way to the plug-in's controller.
@@ -25,13 +26,16 @@ public:
 
     int getPlayState() const override;
     void setPlayState (int state) override;
-    void renderSelectedItem (bool exportFile) override;
+    bool renderSelectedItem() override;
     void halveSpeed() override;
     void doubleSpeed() override;
     juce::String exportMidiFile() override;
     int getPreviewTempo() const override;
     int getCurrentCell() const override;
     juce::AudioPlayHead::CurrentPositionInfo getHostPosition() const override;
+
+    // The cells of an engine view layout (its elements' first formats), copied.
+    static ZYSequenceLayout copyLayout (const QBViewLayout& layout);
 
 private:
     ZYController& controller;

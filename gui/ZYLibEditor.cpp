@@ -360,7 +360,7 @@ void ZYLibEditor::togglePlay()
     if (port.getPlayState() == previewing)
         port.setPlayState (0);
     else
-        port.renderSelectedItem (false);
+        port.renderSelectedItem();
 
     // Nothing starts without a selected item: the toggle shows what plays.
     playButton->setToggleState (port.getPlayState() == previewing, juce::dontSendNotification);

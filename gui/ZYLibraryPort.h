@@ -51,8 +51,8 @@ public:
     // 0 the host's MIDI plays, 1 silent, 2 previewing.
     virtual int getPlayState() const = 0;
     virtual void setPlayState (int state) = 0;
-    // With false, starts previewing the selected item; with true, writes its MIDI file.
-    virtual void renderSelectedItem (bool exportFile) = 0;
+    // Starts previewing the selected item; false when there is nothing to preview.
+    virtual bool renderSelectedItem() = 0;
     virtual void halveSpeed() = 0;
     virtual void doubleSpeed() = 0;
     // Writes the selected item's MIDI file and returns its full path (empty when nothing was written).

@@ -2,10 +2,19 @@
 
 #include <exception>
 
+#include "catalogue/QBFactory.h"
+#include "catalogue/QBFolder.h"
 #include "components/QBComponentsMgr.h"
+#include "compositions/QBComposition.h"
+#include "fraction/GTFractionError.h"
+#include "instruments/QBInstrument.h"
+#include "instruments/QBInstrumentAlias.h"
 #include "log/ZYLog.h"
 #include "persist/QBEngineClasses.h"
+#include "playback/QBPlaybackMgr.h"
+#include "rhythm/QBRhythmicSequence.h"
 #include "settings/QBPreferences.h"
+#include "tracks/QBInstrumentTrack.h"
 
 namespace {
 
@@ -23,6 +32,13 @@ QBCompositionsMgr& QBCompositionsMgr::instance() {
     return manager;
 }
 
+QBCompositionsMgr::QBCompositionsMgr() {
+    for (std::size_t i = 0; i < compositionSlotCount; ++i)
+        compositionSlots_.insert(nullptr);
+    for (std::size_t i = 0; i < viewSlotCount; ++i)
+        viewSlots_.insert(nullptr);
+}
+
 QBCompositionsMgr::~QBCompositionsMgr() {
     // Write only into a data root that exists; without one the files would land in the host's working
     // folder.
@@ -32,10 +48,78 @@ QBCompositionsMgr::~QBCompositionsMgr() {
     } catch (const std::exception& error) {
         zyLog("compositions", std::string("compositions were not saved: ") + error.what());
     }
+    deleteOwned();
+}
+
+void QBCompositionsMgr::deleteOwned() noexcept {
+    preview_.reset();
+    compositionSlots_.clearAndDestroy();
+    viewSlots_.clearAndDestroy();
 }
 
 void QBCompositionsMgr::saveCompositionSlots() {
     // The composition slots and their file form come with the compositions.
+}
+
+void QBCompositionsMgr::selectInstrument(const RWCString& aliasName) {
+    QBPlaybackMgr::instance();
+    const QBComponentsMgr& components = QBComponentsMgr::instance();
+    if (components.instrumentForAlias(aliasName) != nullptr)
+        currentAlias_ = components.findAlias(aliasName);
+}
+
+void QBCompositionsMgr::setCurrentItem(QBRhythmicItem* item) {
+    QBPlaybackMgr::instance();
+    currentItem_ = item;
+    if (item == nullptr)
+        return;
+    const QBFactory* catalogue = item->getFactory();
+    const QBInstrument* instrument = catalogue == nullptr ? nullptr : catalogue->getInstrument();
+    const QBInstrumentTrack* track = instrument == nullptr ? nullptr : instrument->getInstrumentTrack();
+    if (track != nullptr)
+        selectInstrument(track->getName());
+}
+
+RWCString QBCompositionsMgr::getCurrentAliasName() const {
+    return currentAlias_ == nullptr ? RWCString() : RWCString(currentAlias_->getName());
+}
+
+QBInstrumentTrack* QBCompositionsMgr::newPreviewComposition(QBRhythmicItem* item) {
+    preview_.reset();
+    auto* sequence = dynamic_cast<QBRhythmicSequence*>(item);
+    if (sequence == nullptr)
+        return nullptr;
+    try {
+        preview_ = std::make_unique<QBComposition>(getCurrentAliasName(), sequence, sequence->getTempo(),
+                                                   sequence->getCurrentLength(), 3);
+    } catch (const GTFractionError& error) {
+        zyLog("compositions", std::string("the item cannot be previewed: ") + error.what());
+        return nullptr;
+    }
+    preview_->setPreview(true);
+    return static_cast<QBInstrumentTrack*>(preview_->getTrack(0));
+}
+
+RWCString QBCompositionsMgr::getFolderListText(const RWCString& aliasName) const {
+    const QBInstrument* instrument = QBComponentsMgr::instance().instrumentForAlias(aliasName);
+    if (instrument == nullptr)
+        return RWCString();
+    return instrument->getFolderListText(nullptr, GTFraction(0, 1));
+}
+
+RWCString QBCompositionsMgr::getSubFolderListText(const RWCString& aliasName, const QBFolder* folder) const {
+    // Without a folder the instrument would answer its root folders: a walk down the tree would never end.
+    const QBInstrument* instrument = QBComponentsMgr::instance().instrumentForAlias(aliasName);
+    if (instrument == nullptr || folder == nullptr)
+        return RWCString();
+    return instrument->getFolderListText(folder, GTFraction(0, 1));
+}
+
+RWCString QBCompositionsMgr::getItemListText(const RWCString& aliasName, const QBFolder* folder) const {
+    const QBInstrument* instrument = QBComponentsMgr::instance().instrumentForAlias(aliasName);
+    if (instrument == nullptr || folder == nullptr)
+        return RWCString();
+    return instrument->getItemListText(folder);
 }
 
 void QBCompositionsMgr::setFileVersion(const RWCString& tag) {

@@ -3,9 +3,19 @@
 // preview composition, the view layouts, the composition slots saved at unload, the tempo classes, and the
 // version tag of the engine file being read.
 
+#include <cstddef>
+#include <memory>
+
 #include "fraction/GTFraction.h"
 #include "rw/RWCString.h"
 #include "rw/RWCollectableString.h"
+#include "rw/RWOrdered.h"
+
+class QBComposition;
+class QBFolder;
+class QBInstrumentAlias;
+class QBInstrumentTrack;
+class QBRhythmicItem;
 
 class QBCompositionsMgr {
 public:
@@ -32,15 +42,48 @@ public:
     static bool isClearing();
     static void setClearing(bool clearing);
 
-    // Other operations go here.
+    // Makes the alias of that display name the current one when a loaded instrument answers to it
+    // (QBComponentsMgr::instrumentForAlias); otherwise the current alias stays as it was. Creates the sound
+    // registry on first use.
+    void selectInstrument(const RWCString& aliasName);
+    // The item the user picked (null allowed; not owned). When the instrument of the item's catalogue has
+    // an instrument track, the alias named like that track becomes the current one. Creates the sound
+    // registry on first use.
+    void setCurrentItem(QBRhythmicItem* item);
+    // The current alias's display name; empty when there is none.
+    RWCString getCurrentAliasName() const;
+
+    // Deletes the previous preview composition and builds a "Current Item" composition of the item (a
+    // sequence) for the current alias, 3 cycles long, marked as a preview; answers its first track, the
+    // one that renders the item. Null, with no preview left, for a null item, an item that is not a
+    // sequence or an item that cannot be previewed (a tempo of 0).
+    QBInstrumentTrack* newPreviewComposition(QBRhythmicItem* item);
+
+    // The list texts of the catalogues of the instrument that answers to the alias name
+    // (QBComponentsMgr::instrumentForAlias); empty when no loaded instrument answers. The root folders of
+    // every catalogue; the sub-folders of `folder`; the items of `folder`.
+    RWCString getFolderListText(const RWCString& aliasName) const;
+    RWCString getSubFolderListText(const RWCString& aliasName, const QBFolder* folder) const;
+    RWCString getItemListText(const RWCString& aliasName, const QBFolder* folder) const;
 
 private:
-    QBCompositionsMgr() = default;
+    QBCompositionsMgr();
     virtual ~QBCompositionsMgr();
 
     // Writes every filled composition slot from 1 on as a composition file.
     void saveCompositionSlots();
 
-    // Fields go here, in their declared order (the clearing flag is the static behind isClearing).
+    static constexpr std::size_t compositionSlotCount = 4;
+    static constexpr std::size_t viewSlotCount = 5;
+
+    // Deletes the preview composition, the compositions of the slots and the layouts of the view slots.
+    void deleteOwned() noexcept;
+
+    RWOrdered compositionSlots_;  // QBComposition or null, owned; compositionSlotCount entries
+    RWOrdered viewSlots_;         // QBViewLayouts or null, owned; viewSlotCount entries (only 1 is built)
+    QBRhythmicItem* currentItem_ = nullptr;      // not owned
+    QBInstrumentAlias* currentAlias_ = nullptr;  // not owned; one of QBComponentsMgr's built-in aliases
+    // (the clearing flag is the static behind isClearing)
     RWCollectableString fileVersion_;
+    std::unique_ptr<QBComposition> preview_;
 };

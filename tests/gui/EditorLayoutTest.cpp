@@ -65,7 +65,7 @@ bool isKind (juce::Component* c, Kind kind)
 
 TEST_F (EditorTest, ChildrenInCreationOrderWithNamesKindsAndBounds)
 {
-    controller().showPanes = 2;
+    controller().setShowPanes (2);
     auto& window = open();
 
     ASSERT_EQ (window.getNumChildComponents(), (int) std::size (children));
@@ -99,7 +99,7 @@ class PaneModes : public EditorTest, public ::testing::WithParamInterface<PaneRo
 TEST_P (PaneModes, SizeAndVisibilityFollowTheMode)
 {
     const auto row = GetParam();
-    controller().showPanes = row.mode;
+    controller().setShowPanes (row.mode);
     auto& window = open();
 
     EXPECT_EQ (window.getWidth(), row.width);
@@ -118,21 +118,21 @@ INSTANTIATE_TEST_SUITE_P (Window, PaneModes,
 
 TEST_F (EditorTest, LibrarianTogglesHideAShownLibrarianAndShowBothPanesOtherwise)
 {
-    controller().showPanes = 1;
+    controller().setShowPanes (1);
     auto& window = open();
 
     window.buttonClicked (child<juce::Button> ("showLibrarianSetButton"));
-    EXPECT_EQ (controller().showPanes, 0);
+    EXPECT_EQ (controller().getShowPanes(), 0);
     EXPECT_EQ (window.getBounds().getWidth(), 344);
     EXPECT_EQ (window.getBounds().getHeight(), 447);
 
     window.buttonClicked (child<juce::Button> ("showLibrarianButton"));
-    EXPECT_EQ (controller().showPanes, 2);
+    EXPECT_EQ (controller().getShowPanes(), 2);
     EXPECT_EQ (window.getWidth(), 877);
     EXPECT_EQ (window.getHeight(), 719);
 
     window.buttonClicked (child<juce::Button> ("showLibrarianSetButton"));
-    EXPECT_EQ (controller().showPanes, 0);
+    EXPECT_EQ (controller().getShowPanes(), 0);
 }
 
 TEST_F (EditorTest, OpensAndClosesRepeatedlyWithoutAssertions)

@@ -127,7 +127,7 @@ protected:
 TEST_F (EditorScreen, WindowMenuAndAboutDialogOnTheDesktop)
 {
     auto& controller = plugin->getController();
-    controller.showPanes = 2;
+    controller.setShowPanes (2);
     controller.setCurrentProgram (1); // TABLA
     plugin->setParameter (P::pitchBendRange, 0.8f);
 

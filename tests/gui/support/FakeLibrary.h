@@ -61,12 +61,15 @@ public:
     int getPlayState() const override                 { return playState; }
     void setPlayState (int state) override            { playState = state; }
 
-    void renderSelectedItem (bool exportFile) override
+    bool renderSelectedItem() override
     {
         ++renders;
 
-        if (! exportFile && selected.isNotEmpty())
-            playState = 2;
+        if (selected.isEmpty())
+            return false;
+
+        playState = 2;
+        return true;
     }
 
     void halveSpeed() override                        { ++halves; }

@@ -1,0 +1,254 @@
+#include "compositions/QBCompositionsMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/QBCatalogueIdentity.h"
+#include "catalogue/QBListText.h"
+#include "compositions/QBComposition.h"
+#include "engine/components/ComponentsTestSupport.h"
+#include "tracks/QBInstrumentTrack.h"
+
+namespace {
+
+using comptest::DataRoot;
+using comptest::makeInstrument;
+
+// The manager is one per process: each test loads an instrument of its own name, so that tests run in one
+// process do not see each other's catalogues.
+class CompositionsMgr : public DataRoot {
+protected:
+    QBCompositionsMgr& mgr() const { return QBCompositionsMgr::instance(); }
+
+    // Writes `instrument` with the engine's writer into "Bases" and loads it as a program change does.
+    QBInstrument* load(QBInstrument* instrument) {
+        const std::string file = std::string(instrument->getName().data()) + ".hvb";
+        writeInstrument(file, instrument);
+        QBInstrument* loaded = manager().loadComponentsFile(enginePath(file));
+        EXPECT_NE(loaded, nullptr) << file;
+        return loaded;
+    }
+
+    // An instrument named `name` whose single root holds the stroke "Na" and a sub-folder "Kaida" with the
+    // cycle "Teentaal", the stroke "Dha" and a sub-folder "Tihai" holding the cycle "Rupak"; loaded.
+    QBInstrument* loadLibrary(const char* name) {
+        std::unique_ptr<QBInstrument> written = makeInstrument(name, 36, {"Na"});
+        QBFactory* catalogue = written->getCurrentCatalogue();
+        QBRootFolder* root = catalogue->firstRootFolder();
+        QBFolder* kaida = catalogue->createSubFolder("Kaida", root);
+        cattest::place(*catalogue, kaida, new cattest::TestCycle("Teentaal", 0, 6));
+        cattest::place(*catalogue, kaida, new cattest::TestStroke("Dha"));
+        QBFolder* tihai = catalogue->createSubFolder("Tihai", kaida);
+        cattest::place(*catalogue, tihai, new cattest::TestCycle("Rupak", 0, 6));
+        return load(written.get());
+    }
+
+    // The loaded sequence named `name` of the instrument's current catalogue.
+    static QBRhythmicSequence* sequenceNamed(const QBInstrument* instrument, const char* name) {
+        for (RWCollectable* member : instrument->getCurrentCatalogue()->getContainer().getItems())
+            if (auto* sequence = dynamic_cast<QBRhythmicSequence*>(member))
+                if (sequence->getName() == RWCString(name))
+                    return sequence;
+        return nullptr;
+    }
+};
+
+// "name:type" of every entry of a list text, sorted (the sets of a catalogue have no order of their own).
+std::vector<std::string> entries(const RWCString& text) {
+    std::vector<std::string> out;
+    for (const QBListEntry& entry : QBListText::parse(text))
+        out.push_back(std::string(entry.name.data()) + ":" + std::to_string(entry.type));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The folder of a list text entry named `name`, through its identity as the controller finds it.
+QBFolder* folderIn(const RWCString& text, const char* name) {
+    for (const QBListEntry& entry : QBListText::parse(text))
+        if (entry.name == RWCString(name))
+            return QBCatalogueIdentity::resolveFolder(entry.identity);
+    return nullptr;
+}
+
+// ---- list texts ---------------------------------------------------------------------------------------
+
+TEST_F(CompositionsMgr, ListTextsWalkTheLibraryOfTheAliasInstrument) {
+    ASSERT_NE(loadLibrary("Mridangam"), nullptr);
+    // "Konnakol" is an alias of the instrument Mridangam.
+    const RWCString roots = mgr().getFolderListText("Konnakol");
+    EXPECT_EQ(entries(roots), (std::vector<std::string>{"Root:0"}));
+    QBFolder* root = folderIn(roots, "Root");
+    ASSERT_NE(root, nullptr);
+
+    const RWCString underRoot = mgr().getSubFolderListText("Konnakol", root);
+    EXPECT_EQ(entries(underRoot), (std::vector<std::string>{"Kaida:0"}));
+    QBFolder* kaida = folderIn(underRoot, "Kaida");
+    ASSERT_NE(kaida, nullptr);
+    const RWCString underKaida = mgr().getSubFolderListText("Konnakol", kaida);
+    EXPECT_EQ(entries(underKaida), (std::vector<std::string>{"Tihai:0"}));
+    QBFolder* tihai = folderIn(underKaida, "Tihai");
+    ASSERT_NE(tihai, nullptr);
+    EXPECT_EQ(mgr().getSubFolderListText("Konnakol", tihai), RWCString(""));
+
+    // Sequences are type 3, other items of a single-root catalogue type 1.
+    struct ItemRow {
+        QBFolder* folder;
+        std::vector<std::string> items;
+    };
+    const ItemRow rows[] = {
+        {root, {"Na:1"}},
+        {kaida, {"Dha:1", "Teentaal:3"}},
+        {tihai, {"Rupak:3"}},
+    };
+    for (const ItemRow& row : rows)
+        EXPECT_EQ(entries(mgr().getItemListText("Konnakol", row.folder)), row.items) << row.folder->getName().data();
+}
+
+TEST_F(CompositionsMgr, ListTextsAreEmptyWithoutAnInstrumentOrAFolder) {
+    QBInstrument* naal = loadLibrary("Naal");
+    ASSERT_NE(naal, nullptr);
+    QBFolder* root = folderIn(mgr().getFolderListText("Naal"), "Root");
+    ASSERT_NE(root, nullptr);
+
+    struct EmptyRow {
+        const char* alias;
+        QBFolder* folder;
+    };
+    const EmptyRow rows[] = {
+        {"Zephyr", root},  // no such alias
+        {"naal", root},    // alias names are exact
+        {"Naal ", root},
+        {"", root},
+        {"Pepa", root},     // an alias whose instrument is not loaded
+        {"Naal", nullptr},  // no folder: nothing, not the roots again
+    };
+    for (const EmptyRow& row : rows) {
+        if (row.folder != nullptr) {
+            EXPECT_EQ(mgr().getFolderListText(row.alias), RWCString("")) << '"' << row.alias << '"';
+        }
+        EXPECT_EQ(mgr().getSubFolderListText(row.alias, row.folder), RWCString("")) << '"' << row.alias << '"';
+        EXPECT_EQ(mgr().getItemListText(row.alias, row.folder), RWCString("")) << '"' << row.alias << '"';
+    }
+}
+
+// ---- the current alias and item -----------------------------------------------------------------------
+
+TEST_F(CompositionsMgr, SelectInstrumentTakesOnlyAnAliasOfALoadedInstrument) {
+    ASSERT_NE(loadLibrary("Pakhawaj"), nullptr);
+    ASSERT_NE(loadLibrary("Ghatam"), nullptr);
+
+    // Each row: the name asked for and the current alias after it.
+    struct SelectRow {
+        const char* name;
+        const char* aliasAfter;
+    };
+    const SelectRow rows[] = {
+        {"Pakhawaj", "Pakhawaj"},
+        {"Pung", "Pakhawaj"},      // an alias whose instrument is not loaded: unchanged
+        {"pakhawaj", "Pakhawaj"},  // not an alias: unchanged
+        {"Zephyr", "Pakhawaj"},
+        {"", "Pakhawaj"},
+        {"Ghatam", "Ghatam"},
+        {"Pakhawaj", "Pakhawaj"},
+    };
+    for (const SelectRow& row : rows) {
+        mgr().selectInstrument(row.name);
+        EXPECT_EQ(mgr().getCurrentAliasName(), RWCString(row.aliasAfter)) << '"' << row.name << '"';
+    }
+}
+
+TEST_F(CompositionsMgr, SetCurrentItemSwitchesToTheAliasOfTheInstrumentsTrack) {
+    QBInstrument* dhol = loadLibrary("Dhol");
+    ASSERT_NE(dhol, nullptr);
+    QBRhythmicSequence* teentaal = sequenceNamed(dhol, "Teentaal");
+    ASSERT_NE(teentaal, nullptr);
+    mgr().selectInstrument("Dhol");
+
+    // Without an instrument track the alias stays; null is taken as an item too.
+    mgr().setCurrentItem(teentaal);
+    EXPECT_EQ(mgr().getCurrentAliasName(), RWCString("Dhol"));
+    mgr().setCurrentItem(nullptr);
+    EXPECT_EQ(mgr().getCurrentAliasName(), RWCString("Dhol"));
+
+    // A track named by an alias of a loaded instrument ("Bass Dholak" is not loaded: nothing changes).
+    struct TrackRow {
+        const char* trackName;
+        const char* aliasAfter;
+    };
+    const TrackRow rows[] = {{"Bass Dholak", "Dhol"}, {"Dhol", "Dhol"}};
+    for (const TrackRow& row : rows) {
+        QBInstrumentTrack track;
+        track.setName(row.trackName);
+        dhol->setInstrumentTrack(&track);
+        mgr().setCurrentItem(teentaal);
+        dhol->setInstrumentTrack(nullptr);
+        EXPECT_EQ(mgr().getCurrentAliasName(), RWCString(row.aliasAfter)) << row.trackName;
+    }
+
+    ASSERT_NE(loadLibrary("Duggis"), nullptr);
+    QBInstrumentTrack track;
+    track.setName("Duggis");
+    dhol->setInstrumentTrack(&track);
+    mgr().setCurrentItem(teentaal);
+    dhol->setInstrumentTrack(nullptr);
+    EXPECT_EQ(mgr().getCurrentAliasName(), RWCString("Duggis"));
+}
+
+// ---- the preview composition --------------------------------------------------------------------------
+
+TEST_F(CompositionsMgr, PreviewCompositionRendersTheItemForTheCurrentAlias) {
+    QBInstrument* tavil = loadLibrary("Tavil");
+    ASSERT_NE(tavil, nullptr);
+    QBRhythmicSequence* teentaal = sequenceNamed(tavil, "Teentaal");
+    ASSERT_NE(teentaal, nullptr);
+    mgr().selectInstrument("Tavil");
+
+    QBInstrumentTrack* track = mgr().newPreviewComposition(teentaal);
+    ASSERT_NE(track, nullptr);
+    const QBComposition* preview = track->getOwner();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->getName(), RWCString("Current Item"));
+    EXPECT_TRUE(preview->isPreview());
+    EXPECT_EQ(preview->getTracks().entries(), 1u);
+    EXPECT_EQ(preview->getTrack(0), track);
+    EXPECT_EQ(track->getName(), RWCString("Tavil"));
+    EXPECT_EQ(track->getInstrument(), tavil);
+    // 3 cycles of 16 beats at 120 beats per minute: 24 seconds.
+    EXPECT_EQ(preview->getValueA(), 240);
+
+    // The next preview replaces it (the sanitizer build reports the first one if it is left behind).
+    teentaal->setTempo(GTFraction(60, 1));
+    QBInstrumentTrack* next = mgr().newPreviewComposition(teentaal);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->getOwner()->getValueA(), 480);
+}
+
+TEST_F(CompositionsMgr, NoPreviewOfWhatCannotBePreviewed) {
+    QBInstrument* halgi = loadLibrary("Halgi");
+    ASSERT_NE(halgi, nullptr);
+    QBRhythmicSequence* teentaal = sequenceNamed(halgi, "Teentaal");
+    ASSERT_NE(teentaal, nullptr);
+    QBRhythmicItem* stroke = nullptr;
+    for (RWCollectable* member : halgi->getCurrentCatalogue()->getContainer().getItems())
+        if (!static_cast<QBRhythmicItem*>(member)->isSequence())
+            stroke = static_cast<QBRhythmicItem*>(member);
+    ASSERT_NE(stroke, nullptr);
+    mgr().selectInstrument("Halgi");
+
+    QBRhythmicSequence* rupak = sequenceNamed(halgi, "Rupak");
+    ASSERT_NE(rupak, nullptr);
+    rupak->setTempo(GTFraction(0, 1));
+    QBRhythmicItem* refused[] = {nullptr, stroke, rupak};
+    for (QBRhythmicItem* item : refused) {
+        ASSERT_NE(mgr().newPreviewComposition(teentaal), nullptr);
+        // The previous preview is gone and none takes its place; the manager goes on working.
+        EXPECT_EQ(mgr().newPreviewComposition(item), nullptr);
+    }
+    EXPECT_NE(mgr().newPreviewComposition(teentaal), nullptr);
+}
+
+}  // namespace
