@@ -1,6 +1,9 @@
 #include "compositions/QBCompositionsMgr.h"
 
+#include <cstdint>
 #include <exception>
+#include <memory>
+#include <string>
 
 #include "catalogue/QBFactory.h"
 #include "catalogue/QBFolder.h"
@@ -14,7 +17,11 @@
 #include "playback/QBPlaybackMgr.h"
 #include "rhythm/QBRhythmicSequence.h"
 #include "settings/QBPreferences.h"
+#include "rhythm/QBSequencedItem.h"
 #include "tracks/QBInstrumentTrack.h"
+#include "views/QBViewElement.h"
+#include "views/QBViewLayout.h"
+#include "views/QBViewLayouts.h"
 
 namespace {
 
@@ -98,6 +105,51 @@ QBInstrumentTrack* QBCompositionsMgr::newPreviewComposition(QBRhythmicItem* item
     }
     preview_->setPreview(true);
     return static_cast<QBInstrumentTrack*>(preview_->getTrack(0));
+}
+
+void QBCompositionsMgr::buildViewLayouts(int index, int width) {
+    if (index < 0 || index > 1)
+        return;
+    delete viewSlots_.at(static_cast<std::size_t>(index));
+    viewSlots_.at(static_cast<std::size_t>(index)) = nullptr;
+    auto* sequence = dynamic_cast<QBRhythmicSequence*>(currentItem_);
+    if (index == 0 || sequence == nullptr)
+        return;
+
+    const std::int32_t margin = QBPreferences::getPitchRowHeight();
+    try {
+        const std::int32_t naturalWidth =
+            (sequence->getWrapAt() * GTFraction(QBPreferences::getPixelsPerBeat(), 1)).intValue();
+        if (naturalWidth <= 0 || width <= 2 * margin) {
+            zyLog("compositions", "no view of the item at width " + std::to_string(width));
+            return;
+        }
+        sequence->setViewScale(GTFraction::fromSigned(width - 2 * margin, naturalWidth));
+
+        auto layout = std::make_unique<QBViewLayout>();
+        GTFraction position;
+        for (std::size_t i = 0; i < sequence->elementCount(); ++i) {
+            auto element = std::make_unique<QBViewElement>(*sequence, i, position);
+            element->setLabel(sequence->getElementLabel(i));
+            layout->appendElement(element.get());
+            element.release();
+            position += sequence->getElement(i)->getFraction();
+        }
+        auto layouts = std::make_unique<QBViewLayouts>();
+        layouts->appendLayout(layout.get());
+        layout.release();
+        viewSlots_.at(1) = layouts.release();
+    } catch (const GTFractionError& error) {
+        zyLog("compositions", std::string("no view of the item: ") + error.what());
+    }
+}
+
+const QBViewLayouts* QBCompositionsMgr::getViewLayouts(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= viewSlotCount) {
+        zyLog("compositions", "no view slot " + std::to_string(index));
+        return nullptr;
+    }
+    return static_cast<const QBViewLayouts*>(viewSlots_.at(static_cast<std::size_t>(index)));
 }
 
 RWCString QBCompositionsMgr::getFolderListText(const RWCString& aliasName) const {

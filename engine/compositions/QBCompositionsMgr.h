@@ -16,6 +16,7 @@ class QBFolder;
 class QBInstrumentAlias;
 class QBInstrumentTrack;
 class QBRhythmicItem;
+class QBViewLayouts;
 
 class QBCompositionsMgr {
 public:
@@ -58,6 +59,16 @@ public:
     // one that renders the item. Null, with no preview left, for a null item, an item that is not a
     // sequence or an item that cannot be previewed (a tempo of 0).
     QBInstrumentTrack* newPreviewComposition(QBRhythmicItem* item);
+
+    // Rebuilds the layouts of view slot `index` for a pane `width` pixels wide; only slot 1, the current
+    // item's view, is ever built. Slot 0 is only emptied; other indexes do nothing. Slot 1 gets one layout
+    // of the current item's elements when the item is a sequence, after its view scale has been set so
+    // that WrapAt beats fill the width less the two 10-pixel margins; it stays empty when there is no such
+    // item, when the width is 20 or less, when WrapAt is under 1/60 of a beat or when a value does not fit.
+    void buildViewLayouts(int index, int width);
+    // The layouts of view slot `index`, or null; null with a diagnostic for an index outside 0..4. Valid
+    // until the next build of that slot.
+    const QBViewLayouts* getViewLayouts(int index) const;
 
     // The list texts of the catalogues of the instrument that answers to the alias name
     // (QBComponentsMgr::instrumentForAlias); empty when no loaded instrument answers. The root folders of

@@ -11,7 +11,12 @@
 #include "catalogue/QBListText.h"
 #include "compositions/QBComposition.h"
 #include "engine/components/ComponentsTestSupport.h"
+#include "engine/rhythm/RhythmTestSupport.h"
 #include "tracks/QBInstrumentTrack.h"
+#include "views/QBViewElement.h"
+#include "views/QBViewElementFormat.h"
+#include "views/QBViewLayout.h"
+#include "views/QBViewLayouts.h"
 
 namespace {
 
@@ -249,6 +254,134 @@ TEST_F(CompositionsMgr, NoPreviewOfWhatCannotBePreviewed) {
         EXPECT_EQ(mgr().newPreviewComposition(item), nullptr);
     }
     EXPECT_NE(mgr().newPreviewComposition(teentaal), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the view of the current item ---------------------------------------------------------------------
+
+// A sequence of four quarters of the stroke "Dha", WrapAt `wrapAt`, 16 beats.
+struct ViewedItem {
+    explicit ViewedItem(const GTFraction& wrapAt) {
+        QBRhythmicItem* stroke = pool.note({60}, "Dha");
+        const GTFraction quarter(1, 4);
+        sequence = pool.sequence({quarter, quarter, quarter, quarter}, stroke);
+        sequence->setLength(GTFraction(16, 1));
+        sequence->setWrapAt(wrapAt);
+    }
+    rhythmtest::Pool pool;
+    QBRhythmicSequence* sequence = nullptr;
+};
+
+std::string fraction(const GTFraction& value) {
+    return std::to_string(value.getNumerator()) + "/" + std::to_string(value.getDenominator());
+}
+
+struct ScaleRow {
+    GTFraction wrapAt;
+    int width;
+    const char* scale;  // null: no view
+};
+
+void PrintTo(const ScaleRow& row, std::ostream* os) {
+    *os << "WrapAt " << fraction(row.wrapAt) << " width " << row.width;
+}
+
+class ViewScale : public ::testing::TestWithParam<ScaleRow> {};
+
+// WrapAt beats at 60 pixels a beat fill the width less two margins of 10.
+TEST_P(ViewScale, FitsALineToThePane) {
+    const ScaleRow& row = GetParam();
+    ViewedItem item(row.wrapAt);
+    item.sequence->setViewScale(GTFraction(7, 1));
+    QBCompositionsMgr& mgr = QBCompositionsMgr::instance();
+    mgr.setCurrentItem(item.sequence);
+    mgr.buildViewLayouts(1, row.width);
+    const QBViewLayouts* layouts = mgr.getViewLayouts(1);
+    if (row.scale == nullptr) {
+        EXPECT_EQ(layouts, nullptr);
+    } else {
+        ASSERT_NE(layouts, nullptr);
+        EXPECT_EQ(fraction(item.sequence->getViewScale()), row.scale);
+    }
+    mgr.setCurrentItem(nullptr);
+    mgr.buildViewLayouts(1, row.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, ViewScale,
+                         ::testing::Values(ScaleRow{GTFraction(16, 1), 980, "1/1"},
+                                           ScaleRow{GTFraction(8, 1), 500, "1/1"},
+                                           ScaleRow{GTFraction(16, 1), 500, "1/2"},
+                                           ScaleRow{GTFraction(16, 1), 21, "1/960"},
+                                           ScaleRow{GTFraction(1, 60), 500, "480/1"},
+                                           // nothing to fit: no view rather than a scale of 0 or below
+                                           ScaleRow{GTFraction(16, 1), 20, nullptr},
+                                           ScaleRow{GTFraction(16, 1), 0, nullptr},
+                                           ScaleRow{GTFraction(16, 1), -500, nullptr},
+                                           // under one pixel a line: no scale can be formed
+                                           ScaleRow{GTFraction(1, 61), 500, nullptr},
+                                           ScaleRow{GTFraction(0, 1), 500, nullptr},
+                                           ScaleRow{GTFraction(-8, 1), 500, nullptr}));
+
+TEST(CompositionsMgrViews, OneLayoutOfTheElementsWithTheirLabels) {
+    ViewedItem item(GTFraction(8, 1));
+    QBCompositionsMgr& mgr = QBCompositionsMgr::instance();
+    mgr.setCurrentItem(item.sequence);
+    mgr.buildViewLayouts(1, 500);
+    const QBViewLayouts* layouts = mgr.getViewLayouts(1);
+    ASSERT_NE(layouts, nullptr);
+    ASSERT_EQ(layouts->entries(), 1u);
+    const QBViewLayout* layout = layouts->at(0);
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layouts->at(1), nullptr);
+
+    const char* cells[] = {"10-250@0", "250-490@0", "10-250@1", "250-490@1"};
+    ASSERT_EQ(layout->entries(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const QBViewElement* element = layout->getElement(i);
+        EXPECT_EQ(element->getName(), item.sequence->getElementName(static_cast<unsigned>(i)));
+        EXPECT_EQ(element->getLabel(), item.sequence->getElementLabel(i));
+        EXPECT_FALSE(element->getLabel().isNull());
+        const std::vector<QBViewRect>& rects = element->getFormat(0)->getRects();
+        ASSERT_EQ(rects.size(), 1u);
+        const QBViewRect& r = rects[0];
+        const int row = (r.getYTop() - 20) / 40;
+        EXPECT_EQ(std::to_string(r.getXStart()) + "-" + std::to_string(r.getXEnd()) + "@" + std::to_string(row),
+                  cells[i]);
+        EXPECT_EQ(r.getYBottom(), r.getYTop() + 20);
+    }
+    mgr.setCurrentItem(nullptr);
+    mgr.buildViewLayouts(1, 500);
+}
+
+TEST(CompositionsMgrViews, OnlySlotOneIsEverBuilt) {
+    ViewedItem item(GTFraction(16, 1));
+    QBCompositionsMgr& mgr = QBCompositionsMgr::instance();
+    mgr.setCurrentItem(item.sequence);
+    mgr.buildViewLayouts(1, 980);
+    const QBViewLayouts* built = mgr.getViewLayouts(1);
+    ASSERT_NE(built, nullptr);
+
+    // Other indexes build nothing and leave slot 1 alone; reading outside the slots gives null.
+    for (int index : {0, 2, 3, 4, 5, -1, 1000})
+        mgr.buildViewLayouts(index, 980);
+    EXPECT_EQ(mgr.getViewLayouts(1), built);
+    for (int index : {0, 2, 3, 4, 5, -1, 1000})
+        EXPECT_EQ(mgr.getViewLayouts(index), nullptr) << index;
+
+    // A sequence no longer current, or an item that is not one: slot 1 empty.
+    QBRhythmicItem* stroke = item.pool.note({62}, "Re");
+    mgr.setCurrentItem(stroke);
+    mgr.buildViewLayouts(1, 980);
+    EXPECT_EQ(mgr.getViewLayouts(1), nullptr);
+    mgr.setCurrentItem(item.sequence);
+    mgr.buildViewLayouts(1, 980);
+    EXPECT_NE(mgr.getViewLayouts(1), nullptr);
+    mgr.setCurrentItem(nullptr);
+    mgr.buildViewLayouts(1, 980);
+    EXPECT_EQ(mgr.getViewLayouts(1), nullptr);
 }
 
 }  // namespace
