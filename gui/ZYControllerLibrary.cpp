@@ -1,6 +1,10 @@
 #include "ZYControllerLibrary.h"
 
 #include "ZYController.h"
+#include "ZYEngineText.h"
+#include "views/QBViewElement.h"
+#include "views/QBViewElementFormat.h"
+#include "views/QBViewLayout.h"
 
 ZYControllerLibrary::ZYControllerLibrary (ZYController& c) : controller (c) {}
 
@@ -45,8 +49,30 @@ juce::AudioPlayHead::CurrentPositionInfo ZYControllerLibrary::getHostPosition() 
     return controller.getHostPosition();
 }
 
-ZYSequenceLayout ZYControllerLibrary::copyLayout (const QBViewLayout&)
+ZYSequenceLayout ZYControllerLibrary::copyLayout (const QBViewLayout& layout)
 {
-    // The engine builds no view layouts yet (selectItem gives none).
-    return {};
+    ZYSequenceLayout copy;
+    copy.reserve (layout.entries());
+
+    for (std::size_t i = 0; i < layout.entries(); ++i)
+    {
+        ZYSequenceElement element;
+
+        if (const auto* source = layout.getElement (i))
+        {
+            element.name = zyFromEngineText (source->getName());
+            element.label = zyFromEngineText (source->getLabel());
+
+            // The first format is the bol view, the one the pane draws.
+            if (const auto* format = source->getFormat (0))
+                for (const auto& r : format->getRects())
+                    element.cells.push_back ({ r.getXStart(), r.getYTop(), r.getXEnd() - r.getXStart(),
+                                               r.getYBottom() - r.getYTop() });
+        }
+
+        // An element without cells keeps its place: cell numbers are element indexes.
+        copy.push_back (std::move (element));
+    }
+
+    return copy;
 }
