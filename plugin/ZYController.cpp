@@ -201,6 +201,12 @@ void ZYController::getPeakLevels (float& left, float& right) const noexcept
     synth.getPeakLevels (left, right);
 }
 
+void ZYController::loadFolderList (const juce::String& instrumentName)
+{
+    const juce::ScopedLock sl (getEngineLock());
+    librarian.loadFolderList (instrumentName);
+}
+
 void ZYController::selectFolder (int row)
 {
     const juce::ScopedLock sl (getEngineLock());

@@ -27,10 +27,12 @@ enum ZYPlayState : int
 };
 
 // The engine host of one plug-in instance: the program list and the current
-// program, the sampler, the MIDI pattern sequence with its free-running play
-// head, the user's settings file, the data folders, the table that maps
-// program names to engine instruments and component files, and the lists of
-// the librarian.
+// program, the sampler, the play state, the user's settings file, the data
+// folders and the table that maps program names to engine instruments and
+// component files. The library preview (ZYPreview: the rendering, its clock
+// and the MIDI export) and the librarian's lists (ZYLibrarian) are parts of
+// it; the window reaches them through the controller, which tells the
+// processor what it must know through ZYControllerCallbacks.
 //
 // Threads and locks. The engine's managers are shared by every instance, so
 // the engine lock is one process-wide re-entrant lock; program changes, bank
@@ -148,7 +150,7 @@ public:
 
     // ---- the librarian ---------------------------------------------------
     // The folder list of an engine instrument (the item list emptied).
-    void loadFolderList (const juce::String& instrumentName)      { librarian.loadFolderList (instrumentName); }
+    void loadFolderList (const juce::String& instrumentName);
     // The item list of a row of the folder list (empty for a row outside it).
     void selectFolder (int row);
     // Selects the item an identity (or a whole list entry) names and builds

@@ -204,7 +204,7 @@ bool ZYLibrarian::selectItem (const juce::String& identity, int width, int& item
     layout = nullptr;
     const auto id = identityOfEntry (identity);
 
-    if (id.isEmpty())
+    if (identity.trim().isEmpty())
     {
         setSelectedItemId ({});
         zyCallEngine ("item selection", [] { QBCompositionsMgr::instance().setCurrentItem (nullptr); });
@@ -212,6 +212,9 @@ bool ZYLibrarian::selectItem (const juce::String& identity, int width, int& item
     }
 
     bool known = false;
+
+    if (id.isEmpty())
+        return false;
 
     zyCallEngine ("item selection", [&] {
         auto* item = QBCatalogueIdentity::resolveItem (zyToEngineText (id));

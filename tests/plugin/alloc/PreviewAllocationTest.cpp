@@ -1,6 +1,8 @@
-// The audio path of the preview makes no heap allocation. This program has a
-// global operator new of its own that counts the allocations made while a
-// count is running.
+// The audio path of the preview makes no heap allocation. This program counts
+// the allocations made while a count is running: its global operator new is
+// its own, and the C allocation functions (which JUCE's containers use) are
+// wrapped at link time (--wrap=malloc,calloc,realloc), so allocations of the
+// plug-in's archive are seen as well as those of this file.
 
 #include "PluginFixtures.h"
 #include "ZYController.h"
@@ -17,15 +19,10 @@ namespace
 std::atomic<bool> counting { false };
 std::atomic<long> allocations { 0 };
 
-void* allocate (std::size_t size)
+void countOne() noexcept
 {
     if (counting.load (std::memory_order_relaxed))
         allocations.fetch_add (1, std::memory_order_relaxed);
-
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-
-    throw std::bad_alloc();
 }
 
 // Counts the allocations between its construction and count().
@@ -46,6 +43,43 @@ public:
         return allocations.load();
     }
 };
+} // namespace
+
+extern "C"
+{
+void* __real_malloc (std::size_t size);
+void* __real_calloc (std::size_t count, std::size_t size);
+void* __real_realloc (void* p, std::size_t size);
+
+void* __wrap_malloc (std::size_t size)
+{
+    countOne();
+    return __real_malloc (size);
+}
+
+void* __wrap_calloc (std::size_t count, std::size_t size)
+{
+    countOne();
+    return __real_calloc (count, size);
+}
+
+void* __wrap_realloc (void* p, std::size_t size)
+{
+    countOne();
+    return __real_realloc (p, size);
+}
+}
+
+namespace
+{
+// operator new counts through the wrapped malloc.
+void* allocate (std::size_t size)
+{
+    if (void* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+
+    throw std::bad_alloc();
+}
 } // namespace
 
 void* operator new (std::size_t size)                                  { return allocate (size); }
@@ -125,11 +159,20 @@ protected:
 };
 } // namespace
 
-TEST (AllocationCounter, SeesAnAllocation)
+TEST (AllocationCounter, SeesNewAndJuceContainers)
 {
-    AllocationCount count;
-    auto text = std::make_unique<std::string> (100, 'x');
-    EXPECT_GE (count.count(), 1);
+    {
+        AllocationCount count;
+        auto text = std::make_unique<std::string> (100, 'x');
+        EXPECT_GE (count.count(), 1);
+    }
+
+    {
+        AllocationCount count;
+        juce::MidiBuffer buffer;
+        buffer.addEvent (juce::MidiMessage::noteOn (1, 60, 0.5f), 0);
+        EXPECT_GE (count.count(), 1);
+    }
 }
 
 TEST_F (PreviewAllocation, PreviewBlocksAllocateNothing)
