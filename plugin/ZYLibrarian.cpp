@@ -6,6 +6,7 @@
 #include "catalogue/QBFolder.h"
 #include "compositions/QBCompositionsMgr.h"
 #include "rhythm/QBRhythmicSequence.h"
+#include "views/QBViewLayouts.h"
 
 namespace
 {
@@ -231,7 +232,11 @@ bool ZYLibrarian::selectItem (const juce::String& identity, int width, int& item
         if (const auto* sequence = dynamic_cast<const QBRhythmicSequence*> (item))
             itemTempo = (int) sequence->getTempo().intValue();
 
-        juce::ignoreUnused (width);
+        // The item's view for the pane: its first layout, valid until the next build.
+        manager.buildViewLayouts (1, width);
+
+        if (const auto* layouts = manager.getViewLayouts (1))
+            layout = layouts->at (0);
     });
 
     return known;
