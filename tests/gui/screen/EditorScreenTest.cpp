@@ -297,4 +297,57 @@ TEST_F (EditorScreen, LibrarianRowsAndThePlayingCell)
     EXPECT_EQ (shot.getPixelAt (cells.x + 205, cells.y + 30).getARGB(), 0xff000000u);
     EXPECT_GT (count (shot, { cells.x + 10, cells.y + 20, 780, 20 }, isWhite), 30);
 }
+
+TEST_F (EditorScreen, DemoTablaPreviewOnTheDesktop)
+{
+    juce::ChildProcess makeBanks;
+    ASSERT_TRUE (makeBanks.start (juce::StringArray { ZY_MAKEBANKS_PATH, library.bases().getFullPathName() }));
+    makeBanks.readAllProcessOutput();
+    ASSERT_EQ (makeBanks.getExitCode(), 0u);
+
+    auto& controller = plugin->getController();
+    juce::uint32 clock = 0;
+    controller.prepareToPlay (48000.0, 480);
+    controller.getPlayHead()->setClock ([&clock] { return clock; });
+    controller.setShowPanes (2);
+    controller.setCurrentProgram (1); // TABLA
+
+    auto& window = show();
+    ASSERT_TRUE (window.isShowing());
+    ASSERT_GT (controller.getFolderList().size(), 0);
+
+    // Preview the first item until a cell past the first plays.
+    window.getLibrarian().togglePlay();
+    ASSERT_EQ (controller.getPlayState(), zyPlayPreview);
+    juce::AudioBuffer<float> buffer (2, 480);
+    juce::MidiBuffer midi;
+
+    for (int b = 0; b < 200 && controller.getCurrentCell() < 1; ++b)
+    {
+        clock += 10;
+        controller.processBlock (buffer, midi);
+    }
+
+    ASSERT_GE (controller.getCurrentCell(), 1);
+    pumpMessages (400);
+
+    const auto shot = grab (window);
+    ASSERT_TRUE (shot.isValid());
+    save (shot, "librarian-demo.png");
+
+    // The first folder's row selected: white text and the marker.
+    const juce::Rectangle<int> row0 (344 + 24, 89, 200, 24);
+    EXPECT_TRUE (isWhite (shot.getPixelAt (row0.getX() + 189, row0.getCentreY())));
+    EXPECT_GT (count (shot, row0.withWidth (120), isWhite), 30);
+
+    // The pane's cells: some in the warm highlight face, more in the cool one.
+    const juce::Rectangle<int> cells (32, 447 + 48, 800, 192);
+    const auto warm = count (shot, cells, [] (auto c) { return c.getRed() > 150 && c.getRed() > c.getBlue() + 80; });
+    const auto cool = count (shot, cells, [] (auto c) { return c.getBlue() > c.getRed() + 8 && c.getBlue() > 40; });
+    EXPECT_GT (warm, 200);
+    EXPECT_GT (cool, warm);
+
+    window.getLibrarian().togglePlay();
+    EXPECT_EQ (controller.getPlayState(), zyPlayHostMidi);
+}
 } // namespace
