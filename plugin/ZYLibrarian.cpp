@@ -232,7 +232,6 @@ bool ZYLibrarian::selectItem (const juce::String& identity, int width, int& item
         if (const auto* sequence = dynamic_cast<const QBRhythmicSequence*> (item))
             itemTempo = (int) sequence->getTempo().intValue();
 
-        // The item's view for the pane: its first layout, valid until the next build.
         manager.buildViewLayouts (1, width);
 
         if (const auto* layouts = manager.getViewLayouts (1))

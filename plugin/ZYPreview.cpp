@@ -221,7 +221,9 @@ juce::String ZYPreview::exportMidiFile()
     if (! renderForExport (rendering))
         return {};
 
-    const auto inRoot = ZYController::nativeFile (controller.getBaseFolder() + exportFileName);
+    // Without a data root the file has no place of its own.
+    const auto base = controller.getBaseFolder();
+    const auto inRoot = base.isNotEmpty() ? ZYController::nativeFile (base + exportFileName) : juce::File();
 
     if (inRoot != juce::File() && writeMidiFile (rendering, inRoot))
         return inRoot.getFullPathName();

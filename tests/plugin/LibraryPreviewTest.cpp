@@ -4,7 +4,11 @@
 
 #include "PluginFixtures.h"
 #include "ZYController.h"
+#include "catalogue/QBCatalogueIdentity.h"
+#include "catalogue/QBListText.h"
+#include "compositions/QBCompositionsMgr.h"
 #include "support/ScopedEnv.h"
+#include "views/QBViewLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -330,4 +334,33 @@ TEST (LoopCount, HeldToOneTo999)
         controller.setLoopCount (given);
         EXPECT_EQ (controller.getLoopCount(), held) << given;
     }
+}
+
+TEST_F (LibraryPreview, SelectionHandsOutTheFirstLayoutOfACycleOnly)
+{
+    const auto teentaal = itemEntry (0, "Teentaal");
+    const auto* layout = controller->selectItem (teentaal, 980);
+    ASSERT_NE (layout, nullptr);
+    EXPECT_EQ (layout->entries(), 16u); // one element a beat
+
+    // Too narrow a pane has no view.
+    EXPECT_EQ (controller->selectItem (teentaal, 20), nullptr);
+
+    // A stroke (not a cycle or pattern) of the Bols folder: selected, without a view.
+    juce::String bolsId;
+
+    for (const auto& top : QBListText::parse (QBCompositionsMgr::instance().getFolderListText ("Tabla")))
+        for (const auto& sub : QBListText::parse (QBCompositionsMgr::instance().getSubFolderListText (
+                 "Tabla", QBCatalogueIdentity::resolveFolder (top.identity))))
+            if (sub.name == RWCString ("Bols"))
+                bolsId = sub.identity.data();
+
+    ASSERT_TRUE (bolsId.isNotEmpty());
+    const auto strokes = QBListText::parse (QBCompositionsMgr::instance().getItemListText (
+        "Tabla", QBCatalogueIdentity::resolveFolder (bolsId.toRawUTF8())));
+    ASSERT_FALSE (strokes.empty());
+    const juce::String stroke (strokes.front().identity.data());
+
+    EXPECT_EQ (controller->selectItem (stroke, 980), nullptr);
+    EXPECT_EQ (controller->getSelectedItemId(), stroke);
 }
