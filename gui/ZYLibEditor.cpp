@@ -35,7 +35,9 @@ ZYLibEditor::Entry ZYLibEditor::parseEntry (const juce::String& entry)
     if (k < 0)
         return { entry, {} };
 
-    return { entry.substring (0, juce::jmax (0, k - 1)), entry.substring (k + 1, juce::jmax (k + 1, entry.length() - 1)) };
+    // The blank before the bracket is dropped.
+    const auto end = k > 0 && entry[k - 1] == ' ' ? k - 1 : k;
+    return { entry.substring (0, end), entry.substring (k + 1, juce::jmax (k + 1, entry.length() - 1)) };
 }
 
 juce::String ZYLibEditor::formatHostPosition (int numerator, int denominator, double ppqPosition)

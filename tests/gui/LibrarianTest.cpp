@@ -127,6 +127,11 @@ struct EntryRow
     const char* identity;
 };
 
+void PrintTo (const EntryRow& row, std::ostream* os)
+{
+    *os << '"' << row.entry << '"';
+}
+
 class Entries : public ::testing::TestWithParam<EntryRow>
 {
 };
@@ -144,6 +149,7 @@ INSTANTIATE_TEST_SUITE_P (Librarian, Entries,
                                              // A "[" in the name: the identity is the last bracket.
                                              EntryRow { "Tihai [short] [ff01]", "Tihai [short]", "ff01" },
                                              EntryRow { "No identity", "No identity", "" },
+                                             EntryRow { "Tight[9]", "Tight", "9" },
                                              EntryRow { "", "", "" }));
 
 struct PositionRow
@@ -152,6 +158,11 @@ struct PositionRow
     double ppq;
     const char* text;
 };
+
+void PrintTo (const PositionRow& row, std::ostream* os)
+{
+    *os << row.numerator << "/" << row.denominator << " at " << row.ppq;
+}
 
 class Positions : public ::testing::TestWithParam<PositionRow>
 {
@@ -378,6 +389,11 @@ struct ToggleRow
     int from, to;
 };
 
+void PrintTo (const ToggleRow& row, std::ostream* os)
+{
+    *os << row.from << " to " << row.to;
+}
+
 class PaneToggle : public LibrarianTest, public ::testing::WithParamInterface<ToggleRow>
 {
 };
@@ -409,6 +425,11 @@ struct TimerRow
     const char* tempoText;
     const char* positionText;
 };
+
+void PrintTo (const TimerRow& row, std::ostream* os)
+{
+    *os << "bpm " << row.bpm << ", " << row.numerator << "/" << row.denominator << " at " << row.ppq;
+}
 
 class TempoAndPosition : public LibrarianTest, public ::testing::WithParamInterface<TimerRow>
 {
