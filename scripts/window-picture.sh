@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's picture of the window, docs/window.png: builds the
 # window's screen test, runs it under Xvfb (it opens the plug-in's editor on a
-# virtual X display and grabs it) and copies the editor's picture into docs/.
+# virtual X display and grabs it) and copies its picture of the window previewing
+# the demo tabla's Teentaal into docs/.
 # The picture is only taken from a passing run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,8 +14,8 @@ cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$BUILD_DIR" -j "$JOBS" --target gui_screen_tests
 
 SHOTS="$BUILD_DIR/screenshots"
-rm -f "$SHOTS/editor.png"
+rm -f "$SHOTS/librarian-demo.png"
 ctest --test-dir "$BUILD_DIR" -R '^GuiScreen\.' --no-tests=error --output-on-failure
 mkdir -p docs
-cp "$SHOTS/editor.png" docs/window.png
+cp "$SHOTS/librarian-demo.png" docs/window.png
 echo "The window's picture is in $(pwd)/docs/window.png"
