@@ -158,6 +158,8 @@ protected:
             for (int v = 0; v < synth->getNumVoices(); ++v)
             {
                 const auto* voice = synth->getVoice (v);
+                if (voice == nullptr)
+                    continue;
                 print.add (voice->getLeftPeak());
                 print.add (voice->getRightPeak());
                 print.add ((std::uint32_t) (voice->getCurrentlyPlayingNote() + 1));
