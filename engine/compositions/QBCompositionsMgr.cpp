@@ -4,7 +4,7 @@
 
 #include "components/QBComponentsMgr.h"
 #include "log/ZYLog.h"
-#include "persist/QBEngineClasses.h"
+#include "persist/QBClassRegistration.h"
 #include "settings/QBPreferences.h"
 
 namespace {

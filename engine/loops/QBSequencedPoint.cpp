@@ -1,7 +1,7 @@
 #include "loops/QBSequencedPoint.h"
 
 #include "fraction/GTFraction.h"
-#include "notes/QBCatalogueTag.h"
+#include "persist/QBCatalogueTag.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWReadError.h"
 #include "rw/RWvistream.h"

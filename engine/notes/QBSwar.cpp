@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
-#include "notes/QBCatalogueTag.h"
 #include "notes/QBSwarAlias.h"
 #include "notes/QBSwarManager.h"
+#include "persist/QBCatalogueTag.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWReadTable.h"
 #include "rw/RWvistream.h"

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "notes/QBCatalogueTag.h"
 #include "notes/QBSwar.h"
 #include "notes/QBSwarAlias.h"
-#include "persist/QBEngineClasses.h"
+#include "persist/QBCatalogueTag.h"
+#include "persist/QBClassRegistration.h"
 #include "rw/RWBoundsError.h"
 #include "rw/RWReadTable.h"
 

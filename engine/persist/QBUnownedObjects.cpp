@@ -4,7 +4,7 @@
 
 #include "components/QBComponentsMgr.h"
 #include "compositions/QBCompositionsMgr.h"
-#include "persist/QBEngineClasses.h"
+#include "persist/QBClassRegistration.h"
 #include "rw/RWReadTable.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "raag/QBRaagProperties.h"
 
-#include "notes/QBCatalogueTag.h"
 #include "notes/QBSwar.h"
 #include "notes/QBSwarManager.h"
+#include "persist/QBCatalogueTag.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWvistream.h"
 #include "rw/RWvostream.h"

@@ -4,10 +4,10 @@
 
 #include "catalogue/QBFactory.h"
 #include "catalogue/QBFolder.h"
+#include "catalogue/QBKeyText.h"
 #include "catalogue/QBSubFolder.h"
 #include "components/QBComponentsMgr.h"
 #include "compositions/QBCompositionsMgr.h"
-#include "instruments/QBKeyText.h"
 #include "playback/QBMIDIPatch.h"
 #include "rhythm/QBRhythmicSequence.h"
 #include "rw/RWObjectIO.h"

@@ -3,7 +3,7 @@
 #include "fraction/GTFraction.h"
 #include "instruments/QBInstrumentPart.h"
 #include "instruments/QBInstrumentSound.h"
-#include "notes/QBCatalogueTag.h"
+#include "persist/QBCatalogueTag.h"
 #include "rw/RWCollectableInt.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWReadError.h"

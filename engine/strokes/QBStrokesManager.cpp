@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "persist/QBEngineClasses.h"
+#include "persist/QBClassRegistration.h"
 #include "rw/RWCollectableString.h"
 #include "rw/RWReadTable.h"
 #include "sounds/QBSound.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "instruments/QBKeyText.h"
+#include "catalogue/QBKeyText.h"
 
 namespace {
 

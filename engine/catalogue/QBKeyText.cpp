@@ -1,4 +1,4 @@
-#include "instruments/QBKeyText.h"
+#include "catalogue/QBKeyText.h"
 
 RWCString stringBeforeColon(const RWCString& text) {
     const std::ptrdiff_t colon = text.last(':');
