@@ -10,6 +10,7 @@
 #include "compositions/QBCompositionsMgr.h"
 #include "playback/QBMIDIPatch.h"
 #include "rhythm/QBRhythmicSequence.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWReadError.h"
 #include "rw/RWReadTable.h"
@@ -52,17 +53,7 @@ QBSequencedItem::~QBSequencedItem() {
         item_->removeUser(owner_);
 }
 
-RWCollectable* QBSequencedItem::newSpecies() const {
-    return new QBSequencedItem;
-}
-
-RWCollectable* QBSequencedItem::copy() const {
-    return new QBSequencedItem(*this);
-}
-
-RWClassID QBSequencedItem::isA() const {
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBSequencedItem, classID)
 
 void QBSequencedItem::saveGuts(RWvostream& stream) const {
     RWCollectable::saveGuts(stream);
