@@ -28,4 +28,26 @@ INSTANTIATE_TEST_SUITE_P(Texts, KeyTextTest,
                                            ColonCase{":x", "", "x"}, ColonCase{"x:", "x", ""},
                                            ColonCase{"", "", ""}));
 
+struct ComponentCase {
+    const char* text;
+    const char* last;
+};
+
+void PrintTo(const ComponentCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.text);
+}
+
+class LastKeyComponent : public ::testing::TestWithParam<ComponentCase> {};
+
+// A backslash ends the parent before any colon does: a folder path's colon belongs to its root.
+TEST_P(LastKeyComponent, IsWhatFollowsTheLastBackslashElseTheLastColon) {
+    EXPECT_EQ(lastKeyComponent(GetParam().text), RWCString(GetParam().last));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, LastKeyComponent,
+                         ::testing::Values(ComponentCase{"Root:Cycles\\Teentaal", "Teentaal"},
+                                           ComponentCase{"Root:Cycles", "Cycles"}, ComponentCase{"a:b:c", "c"},
+                                           ComponentCase{"a\\b:c", "b:c"}, ComponentCase{"a\\", ""},
+                                           ComponentCase{"abc", "abc"}, ComponentCase{"", ""}));
+
 }  // namespace
