@@ -1,6 +1,10 @@
 #pragma once
-// The three members every persistent class defines alike: newSpecies (a default object of the class), copy
-// (a copy of this one) and isA (the class ID written to a stream). In the class's .cpp file:
+// The three members every persistent class declares and defines alike: newSpecies (a default object of the
+// class), copy (a copy of this one) and isA (the class ID written to a stream). In the class's body:
+//
+//     RW_DECLARE_COLLECTABLE
+//
+// and in its .cpp file:
 //
 //     RW_DEFINE_COLLECTABLE(QBSound, classID)
 //
@@ -8,6 +12,11 @@
 
 #include "rw/RWClassID.h"
 #include "rw/RWCollectable.h"
+
+#define RW_DECLARE_COLLECTABLE                      \
+    RWCollectable* newSpecies() const override; \
+    RWCollectable* copy() const override;       \
+    RWClassID isA() const override;
 
 #define RW_DEFINE_COLLECTABLE(Class, id)          \
     RWCollectable* Class::newSpecies() const      \
