@@ -18,6 +18,7 @@
 #include "loops/QBLoopSequence.h"
 #include "loops/QBSequencedPoint.h"
 #include "ornaments/QBSpecificSequence.h"
+#include "persist/QBUnownedObjects.h"
 #include "notes/QBSwar.h"
 #include "playback/QBMIDIPatch.h"
 #include "raag/QBRaagProperties.h"
@@ -29,6 +30,7 @@
 #include "rhythm/QBSequencedItem.h"
 #include "rw/RWCollectable.h"
 #include "rw/RWKitClasses.h"
+#include "rw/RWReadTable.h"
 #include "sounds/QBEffect.h"
 #include "sounds/QBSound.h"
 #include "strokes/QBAnyStroke.h"
@@ -102,9 +104,12 @@ public:
         rwRegisterKitClasses();
         rwNil();
         QBRegisterClassRows(engineClasses, std::size(engineClasses), added_.data());
+        // What a set read drops goes to the engine's keeper of unowned objects.
+        RWReadTable::setDroppedHandler(&QBUnownedObjects::keepIfUnclaimed);
     }
 
     ~EngineClassRegistrar() {
+        RWReadTable::setDroppedHandler(nullptr);
         for (std::size_t i = std::size(engineClasses); i-- > 0;)
             if (added_[i])
                 rwRemoveFromFactory(engineClasses[i].id);

@@ -8,6 +8,7 @@
 #include "catalogue/QBSubFolder.h"
 #include "components/QBComponentsMgr.h"
 #include "compositions/QBCompositionsMgr.h"
+#include "persist/QBUnownedObjects.h"
 #include "playback/QBMIDIPatch.h"
 #include "rhythm/QBRhythmicSequence.h"
 #include "rw/RWDefineCollectable.h"
@@ -71,6 +72,8 @@ void QBSequencedItem::restoreGuts(RWvistream& stream) {
     item_ = rwReadAs<QBRhythmicItem>(stream);
     if (item_ == nullptr)
         throw RWReadError("an element without an item");
+    // The catalogue's item set owns the items; one that it does not hold is kept for the element.
+    QBUnownedObjects::keepIfUnclaimed(item_);
     unsigned short index = 0;
     stream >> index;
     index_ = index;

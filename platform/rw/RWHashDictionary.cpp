@@ -109,8 +109,12 @@ void RWHashDictionary::restoreMember(RWCollectable* member)
         return;
     // The dictionary owns its pairs.
     rwAdopt(pair);
-    if (pair->key() == nullptr || store_.findOrAdd(pair) != pair)
+    if (pair->key() == nullptr || store_.findOrAdd(pair) != pair) {
+        // The pair goes; what it pointed at is left to the read.
+        rwDropped(pair->key());
+        rwDropped(pair->value());
         delete pair;
+    }
 }
 
 RWCollectable* RWHashDictionary::newSpecies() const

@@ -1,5 +1,6 @@
 #include "rw/RWReadTable.h"
 
+#include <atomic>
 #include <string>
 
 #include "rw/RWCollectable.h"
@@ -7,6 +8,7 @@
 
 namespace {
 thread_local RWReadTable* currentReadTable = nullptr;
+std::atomic<RWReadTable::DroppedHandler> droppedHandler{nullptr};
 }
 
 RWReadTable* RWReadTable::current()
@@ -161,6 +163,29 @@ bool RWReadTable::holds(const RWCollectable* obj) noexcept
     }
 }
 
+bool RWReadTable::made(const RWCollectable* obj) noexcept
+{
+    std::uint32_t latest = RWPointerIndex::none;
+    try {
+        latest = latestEntry(obj);
+    } catch (...) {
+        // No memory for the index: the slow way.
+        for (std::size_t n = 1; n < entries_.size(); ++n)
+            if (entries_[n].obj == obj && entries_[n].alive && entries_[n].created)
+                return true;
+        return false;
+    }
+    for (std::uint32_t i = latest; i != RWPointerIndex::none; i = entries_[i].earlier)
+        if (entries_[i].created)
+            return true;
+    return false;
+}
+
+void RWReadTable::setDroppedHandler(DroppedHandler handler)
+{
+    droppedHandler.store(handler);
+}
+
 void RWReadTable::destroyUnclaimed() noexcept
 {
     // Parents come before their members, so an owner deletes what it owns before the
@@ -243,4 +268,12 @@ void rwAdopt(const RWCollectable* obj)
 {
     if (RWReadTable* table = RWReadTable::current())
         table->adopt(obj);
+}
+
+void rwDropped(RWCollectable* obj)
+{
+    if (obj == nullptr || RWReadTable::current() == nullptr)
+        return;
+    if (RWReadTable::DroppedHandler handler = droppedHandler.load())
+        handler(obj);
 }

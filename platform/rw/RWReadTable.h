@@ -49,6 +49,16 @@ public:
     // other unclaimed objects.
     using Keeper = void (*)(RWCollectable*);
     void keepIfUnclaimed(RWCollectable* obj, Keeper keep);
+    // Whether obj is an object this read made that still exists.
+    bool made(const RWCollectable* obj) noexcept;
+
+    // What becomes of an object a collection drops while it is being read (an equal member was there
+    // first, or a pair without a key): the collection no longer points at it, and nothing else may. A
+    // program that keeps the unowned objects of its files installs here the function that asks for them
+    // (called during the read, for objects of it); with none installed, a dropped object is deleted only by
+    // a read that fails.
+    using DroppedHandler = void (*)(RWCollectable*);
+    static void setDroppedHandler(DroppedHandler handler);
 
     // Installs a table for the outermost read on this thread; nested scopes share it.
     // When the outermost scope ends by an exception, call fail() first: it deletes the
@@ -109,3 +119,6 @@ private:
 void rwAdopt(const RWCollectable* obj);
 // keepIfUnclaimed on the current thread's read; does nothing outside a read.
 void rwKeepIfUnclaimed(RWCollectable* obj, RWReadTable::Keeper keep);
+// For a collection being read that drops obj (see RWReadTable::setDroppedHandler); does nothing outside a
+// read or for null.
+void rwDropped(RWCollectable* obj);

@@ -1,5 +1,7 @@
 #include "rw/RWSet.h"
 
+#include "rw/RWReadTable.h"
+
 namespace {
 const RWCollectable* itself(const RWCollectable* e)
 {
@@ -30,6 +32,12 @@ RWCollectable* RWSet::insert(RWCollectable* a)
     if (a == nullptr)
         return nullptr;
     return store_.findOrAdd(a);
+}
+
+void RWSet::restoreMember(RWCollectable* member)
+{
+    if (insert(member) != member)
+        rwDropped(member);
 }
 
 std::vector<RWCollectable*> RWSet::members() const

@@ -35,7 +35,8 @@ public:
 
 protected:
     std::vector<RWCollectable*> members() const override;
-    void restoreMember(RWCollectable* member) override { insert(member); }
+    // A member equal to one read before is dropped (rw/RWReadTable.h, rwDropped).
+    void restoreMember(RWCollectable* member) override;
 
 private:
     RWHashedStore<RWCollectable> store_;

@@ -11,7 +11,9 @@
 #include "engine/catalogue/CatalogueTestSupport.h"
 #include "engine/instruments/EngineStreamSupport.h"
 #include "instruments/QBInstrumentKinds.h"
+#include "persist/QBReadingContext.h"
 #include "persist/QBUnownedObjects.h"
+#include "rhythm/QBSequencedItem.h"
 
 namespace {
 
@@ -103,11 +105,16 @@ std::string legacyInstrument(const std::string& skipped) {
 
 // Multi-root instrument records: 1 the instrument, 2 its name, 3 its parts, 4 the catalogue name, 5 the root
 // folders, 6 the root, 7 its name, 8 its sub-folders, 9 the first of them.
-std::string multiRoot(const std::string& rootSubFolders, const std::string& subFolders) {
+std::string multiRoot(const std::string& rootSubFolders, const std::string& subFolders,
+                      const std::string& items = set({})) {
     return frame(305, str("Sitar") + list({}) + num(1) + num(1) + num(0) + str("Sitar") +
-                          set({frame(110, str("Root") + rootSubFolders + nil() + nil())}) + subFolders + set({}) +
+                          set({frame(110, str("Root") + rootSubFolders + nil() + nil())}) + subFolders + items +
                           nil() + list({}));
 }
+
+// The sub-folder "A" under the root (entries 9-11), and an item "Dha" in it.
+const std::string folderA = frame(116, str("A") + ref(6) + set({}));
+const std::string dhaInA = frame(TestStroke::classID, ref(9) + num(0) + str("Dha") + str("") + str(""));
 
 class UnownedObjectsTest : public ::testing::TestWithParam<KeptCase> {};
 
@@ -134,6 +141,31 @@ INSTANTIATE_TEST_SUITE_P(
                  multiRoot(set({frame(116, str("A") + ref(6) + set({}))}), set({ref(9)})), 0},
         KeptCase{"a new text in the field a legacy catalogue drops", true, str("dropped"), 1},
         KeptCase{"a reference in the field a legacy catalogue drops", true, ref(2), 0},
-        KeptCase{"nothing in the field a legacy catalogue drops", true, nil(), 0}));
+        KeptCase{"nothing in the field a legacy catalogue drops", true, nil(), 0},
+        // The item set drops the second "Dha" of A (an equal member). Before, it leaked.
+        KeptCase{"an item equal to one before it in the item set", false,
+                 multiRoot(set({folderA}), set({ref(9)}), set({dhaInA, dhaInA})), 1},
+        KeptCase{"an item once in the item set, then again by reference", false,
+                 multiRoot(set({folderA}), set({ref(9)}), set({dhaInA, ref(14)})), 0}));
+
+// An element whose item the catalogue's item set does not hold, written by the engine's writer (the item
+// goes with the element). Before, nothing owned that item.
+TEST(ElementOwnership, AnItemOutsideTheCatalogueIsKept) {
+    registerTestItems();
+    FileVersion version("HV312");
+    TestStroke stray("Stray");
+    const QBSequencedItem element(&stray, 0, GTFraction(1, 1), nullptr);
+    const std::string text = write(&element);
+
+    Library library(true);
+    library.catalogue.setVersion("HV312");
+    QBRestoringCatalogueScope restoring(&library.catalogue);
+    const std::size_t before = QBUnownedObjects::count();
+    std::unique_ptr<QBSequencedItem> read = streamtest::read<QBSequencedItem>(text);
+    ASSERT_TRUE(read);
+    ASSERT_NE(read->getItem(), nullptr);
+    EXPECT_EQ(read->getItem()->getName(), RWCString("Stray"));
+    EXPECT_EQ(QBUnownedObjects::count() - before, 1u);
+}
 
 }  // namespace

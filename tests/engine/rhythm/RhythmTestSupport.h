@@ -15,6 +15,7 @@
 #include "engine/instruments/EngineStreamSupport.h"
 #include "notes/QBSwarManager.h"
 #include "persist/QBReadingContext.h"
+#include "persist/QBUnownedObjects.h"
 #include "rhythm/QBMelodicStroke.h"
 #include "rhythm/QBRhythmicCycle.h"
 #include "rhythm/QBRhythmicPattern.h"
@@ -103,7 +104,8 @@ private:
 };
 
 // Objects read back from one top-level read of a list, and the items their elements play (in a file the
-// catalogue's items would own those); deleted as a catalogue deletes its items.
+// catalogue's items would own those); deleted as a catalogue deletes its items, except those the engine
+// keeps (an item that an element plays and that no item set holds).
 class ReadBack {
 public:
     explicit ReadBack(const std::string& stored) {
@@ -133,7 +135,8 @@ public:
         QBClearingScope clearing;
         list_->clear();
         for (RWCollectable* object : seen)
-            delete object;
+            if (!QBUnownedObjects::holds(object))
+                delete object;
     }
 
     template <class T>

@@ -193,6 +193,12 @@ std::ostream& operator<<(std::ostream& out, const SoundPartsCase& c)
     return out << c.name;
 }
 
+// A pair of the kit (a dictionary's entry).
+std::string pair(const std::string& key, const std::string& value)
+{
+    return streamtest::frame(32776, key + value);
+}
+
 class SoundParts : public Sounds, public ::testing::WithParamInterface<SoundPartsCase> {};
 
 TEST_P(SoundParts, AreKeptUnlessTheFileOwnsThem)
@@ -220,7 +226,31 @@ INSTANTIATE_TEST_SUITE_P(
                        streamtest::list({streamtest::ref(2), streamtest::ref(3)}) + streamtest::ref(1), 0},
         SoundPartsCase{"AnotherLegacyStroke",
                        streamtest::list({}) + legacytext::right(legacytext::sound("Parts other stroke"), 2, 0), 0},
-        SoundPartsCase{"Nothing", streamtest::list({streamtest::nil()}) + streamtest::nil(), 0}),
+        SoundPartsCase{"Nothing", streamtest::list({streamtest::nil()}) + streamtest::nil(), 0},
+        // A pair or a collection of the kit owns nothing it points at: what the file gives nobody else is kept
+        // with it. Before, the silent stroke and the text of the pair leaked.
+        SoundPartsCase{"APairOfASilentStrokeAndAText",
+                       streamtest::list({}) + pair(streamtest::frame(155, ""), streamtest::str("v")), 3},
+        SoundPartsCase{"APairKeyedByAStrokeTheManagerOwns",
+                       streamtest::list({}) + pair(legacytext::right(legacytext::sound("Parts pair key"), 2, 0),
+                                                   streamtest::str("v")),
+                       2},
+        SoundPartsCase{"APairInAListInTheList",
+                       streamtest::list({streamtest::list({streamtest::str("a"),
+                                                           pair(streamtest::str("k"), streamtest::str("v"))})}) +
+                           streamtest::nil(),
+                       5},
+        // Entry 13 is the reference, a list holding itself.
+        SoundPartsCase{"AListHoldingItself", streamtest::list({}) + streamtest::list({streamtest::ref(13)}), 1},
+        // A member equal to one before it is dropped by the set, the second pair of a key by the dictionary
+        // (which deletes that pair): what they pointed at is kept. Before, those leaked.
+        SoundPartsCase{"ASetThatDropsAnEqualText",
+                       streamtest::list({}) + streamtest::set({streamtest::str("a"), streamtest::str("a")}), 3},
+        SoundPartsCase{"ADictionaryThatDropsAPairOfAnEqualKey",
+                       streamtest::list({}) + streamtest::frame(32802, streamtest::num(2) +
+                                                                           pair(streamtest::str("k"), streamtest::str("1")) +
+                                                                           pair(streamtest::str("k"), streamtest::str("2"))),
+                       5}),
     [](const ::testing::TestParamInfo<SoundPartsCase>& c) { return std::string(c.param.name); });
 
 }  // namespace
