@@ -14,6 +14,7 @@
 #include "log/ZYLog.h"
 #include "paths/NativePath.h"
 #include "persist/QBClassRegistration.h"
+#include "persist/QBFileReplace.h"
 #include "playback/QBMIDIPatch.h"
 #include "rw/RWCollectableInt.h"
 #include "rw/RWObjectIO.h"
@@ -379,26 +380,9 @@ void QBPlaybackMgr::saveUserPatches()
     if (wasAbsent_ && std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found)
         return;
     // Written in full beside the old file first, so that a failed write leaves the old file as it was.
-    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw std::runtime_error("cannot create " + temporary);
-        RWpostream stream(out);
+    QBReplaceFile(path, [this](RWpostream& stream) {
         const RWCollectableString tag(userPatchesTag);
         rwWriteObject(stream, &tag);
         rwWriteObject(stream, &userPatches_);
-        stream.flush();
-        out.close();
-        if (!stream.good() || out.fail()) {
-            std::filesystem::remove(temporary, error);
-            throw std::runtime_error("cannot write " + temporary);
-        }
-    }
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw std::runtime_error("cannot replace " + path + ": " + error.message());
-    }
+    });
 }
