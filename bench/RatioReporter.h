@@ -17,7 +17,7 @@ struct Ratio {
     std::string label;
     std::string measured;   // the case's name
     std::string reference;  // its reference's name
-    std::string counter;    // "bytes_per_second" or "items_per_second"
+    std::string counter;    // "bytes_per_second", "items_per_second" or a time per item ("..._time", seconds)
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -50,8 +50,9 @@ public:
             if (m <= 0 || ref <= 0)
                 continue;
             const bool bytes = r.counter == "bytes_per_second";
-            const double scale = bytes ? 1e-6 : 1e-3;
-            const char* unit = bytes ? "MB/s" : "k items/s";
+            const bool time = r.counter.size() > 5 && r.counter.compare(r.counter.size() - 5, 5, "_time") == 0;
+            const double scale = time ? 1e9 : bytes ? 1e-6 : 1e-3;
+            const char* unit = time ? "ns" : bytes ? "MB/s" : "k items/s";
             std::printf("%-44s %9.2f %s, reference %9.2f %s, ratio %.3f\n", r.label.c_str(), m * scale, unit,
                         ref * scale, unit, m / ref);
         }

@@ -1,8 +1,17 @@
-// Time to render one second of stereo audio at 48 kHz in 512-sample blocks with
-// all ten voices sounding looped zones at different pitches: the project's
-// sampler against JUCE's own juce::Synthesiser with juce::SamplerVoice and
-// juce::SamplerSound on the same zones and notes. JUCE's sampler has no loops,
-// so its zone is simply long enough to last the second.
+// Time per voice per output sample to render one second of stereo audio at
+// 48 kHz in 512-sample blocks, every voice sounding a looped stereo zone at its
+// own pitch, in the same run:
+//   the project's sampler (1, 10 and 64 voices);
+//   JUCE's own juce::Synthesiser with juce::SamplerVoice and juce::SamplerSound
+//   on the same zone and notes (JUCE's sampler has no loops, so the zone is
+//   simply long enough to last the second);
+//   a plain scalar loop over the same bytes: linear interpolation, stereo
+//   gains, loop wrap, compiled with -O2 (this file is);
+//   64 and 256 controller events spread over every block, against the same
+//   blocks without events: modulation wheel moves on the voices' channel
+//   (nothing the sampler reads) and expression moves on it (every voice's
+//   gain changes), for both samplers.
+#include "RatioReporter.h"
 #include "sampler/HXSynthesiser.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -11,10 +20,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -22,21 +30,25 @@ constexpr double outputRate = 48000.0;
 constexpr double sourceRate = 44100.0;
 constexpr int blockSize = 512;
 constexpr int secondOfSamples = 48000;
-constexpr int zoneFrames = (int) sourceRate * 3;
+constexpr int zoneFrames = (int) sourceRate * 8;
 constexpr int loopStart = 22050;
 constexpr int loopEnd = zoneFrames - 22050;
 constexpr int rootNote = 60;
-constexpr int firstNote = 55;   // ten notes, 55..64
+
+// The notes of n voices, around the root.
+int noteOf (int voice, int voices)
+{
+    return voices <= 10 ? 55 + voice : 28 + voice;
+}
 
 // A stereo zone with some movement in it, written once as a 32-bit float WAV.
 struct Zone
 {
-    Zone()
+    Zone() : audio (2, zoneFrames)
     {
         file = juce::File::getSpecialLocation (juce::File::tempDirectory)
                    .getChildFile ("zysampler-bench-" + juce::Uuid().toString() + ".wav");
 
-        juce::AudioBuffer<float> audio (2, zoneFrames);
         for (int i = 0; i < zoneFrames; ++i)
         {
             const double t = i / sourceRate;
@@ -53,6 +65,7 @@ struct Zone
     ~Zone() { file.deleteFile(); }
 
     juce::File file;
+    juce::AudioBuffer<float> audio;
 };
 
 Zone& zone()
@@ -61,29 +74,61 @@ Zone& zone()
     return z;
 }
 
-juce::MidiBuffer noteOns()
+enum class Events
+{
+    none,
+    modulation,   // controller 1: read by nothing in the sampler
+    expression    // controller 11: every voice's gain
+};
+
+// The notes at the first block's start; the controller events of every block.
+juce::MidiBuffer firstBlock (int voices)
 {
     juce::MidiBuffer midi;
-    for (int i = 0; i < 10; ++i)
-        midi.addEvent (juce::MidiMessage::noteOn (1, firstNote + i, (juce::uint8) 100), 0);
+    for (int i = 0; i < voices; ++i)
+        midi.addEvent (juce::MidiMessage::noteOn (1, noteOf (i, voices), (juce::uint8) 100), 0);
+    return midi;
+}
+
+juce::MidiBuffer controllers (Events kind, int count)
+{
+    juce::MidiBuffer midi;
+    if (kind == Events::none)
+        return midi;
+    const int number = kind == Events::modulation ? 1 : 11;
+    for (int e = 0; e < count; ++e)
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, number, 90 + (e % 32)), e * blockSize / count);
     return midi;
 }
 
 template <typename Render>
-void renderOneSecond (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& start, Render&& render)
+void renderOneSecond (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& start, const juce::MidiBuffer& each,
+                      Render&& render)
 {
-    const juce::MidiBuffer none;
+    juce::MidiBuffer first (each);
+    first.addEvents (start, 0, -1, 0);
     for (int done = 0; done < secondOfSamples; done += blockSize)
     {
         const int n = std::min (blockSize, secondOfSamples - done);
         buffer.clear();
-        render (buffer, done == 0 ? start : none, n);
+        render (buffer, done == 0 ? first : each, n);
     }
 }
 
-void BM_HXSynthesiser (benchmark::State& state)
+void setCounters (benchmark::State& state, int voices)
 {
+    state.counters["voice_sample_time"] = benchmark::Counter (
+        (double) voices * secondOfSamples, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_HXSynthesiser (benchmark::State& state, Events kind)
+{
+    const int voices = (int) state.range (0);
+    const int eventsPerBlock = (int) state.range (1);
+
     HXSynthesiser synth;
+    for (int v = synth.getNumVoices(); v < voices; ++v)
+        synth.addVoice (new HXSamplerVoice());
     synth.setCurrentPlaybackSampleRate (outputRate);
     synth.setParameter (0, 0.8f);
     if (! synth.loadZone (zone().file.getFullPathName(), 0, 127, rootNote, loopStart, loopEnd, true, 0, 127))
@@ -93,28 +138,33 @@ void BM_HXSynthesiser (benchmark::State& state)
     }
 
     juce::AudioBuffer<float> buffer (2, blockSize);
-    const auto start = noteOns();
+    const auto start = firstBlock (voices);
+    const auto each = controllers (kind, eventsPerBlock);
     auto render = [&] (juce::AudioBuffer<float>& b, const juce::MidiBuffer& m, int n) { synth.renderNextBlock (b, m, n); };
 
     for (auto _ : state)
     {
-        renderOneSecond (buffer, start, render);
+        renderOneSecond (buffer, start, each, render);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
         state.PauseTiming();
         int sounding = 0;
         for (int v = 0; v < synth.getNumVoices(); ++v)
             sounding += synth.getVoice (v)->getCurrentlyPlayingNote() >= 0 ? 1 : 0;
-        if (sounding != 10)
-            state.SkipWithError ("not all ten voices sounded the whole second");
+        if (sounding != voices)
+            state.SkipWithError ("not every voice sounded the whole second");
         synth.allVoicesOff();
         state.ResumeTiming();
     }
+    setCounters (state, voices);
 }
 
-void BM_JuceSynthesiser (benchmark::State& state)
+void BM_JuceSynthesiser (benchmark::State& state, Events kind)
 {
+    const int voices = (int) state.range (0);
+    const int eventsPerBlock = (int) state.range (1);
+
     juce::Synthesiser synth;
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < voices; ++i)
         synth.addVoice (new juce::SamplerVoice());
 
     juce::WavAudioFormat format;
@@ -131,60 +181,125 @@ void BM_JuceSynthesiser (benchmark::State& state)
     synth.setCurrentPlaybackSampleRate (outputRate);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
-    const auto start = noteOns();
+    const auto start = firstBlock (voices);
+    const auto each = controllers (kind, eventsPerBlock);
     auto render = [&] (juce::AudioBuffer<float>& b, const juce::MidiBuffer& m, int n) { synth.renderNextBlock (b, m, 0, n); };
 
     for (auto _ : state)
     {
-        renderOneSecond (buffer, start, render);
+        renderOneSecond (buffer, start, each, render);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
         state.PauseTiming();
         int sounding = 0;
         for (int v = 0; v < synth.getNumVoices(); ++v)
             sounding += synth.getVoice (v)->isVoiceActive() ? 1 : 0;
-        if (sounding != 10)
-            state.SkipWithError ("not all ten voices sounded the whole second");
+        if (sounding != voices)
+            state.SkipWithError ("not every voice sounded the whole second");
         synth.allNotesOff (0, false);
         state.ResumeTiming();
     }
+    setCounters (state, voices);
 }
 
-BENCHMARK (BM_HXSynthesiser)->Unit (benchmark::kMicrosecond);
-BENCHMARK (BM_JuceSynthesiser)->Unit (benchmark::kMicrosecond);
-
-// Prints the usual table, then the ratio of the two.
-class RatioReporter : public benchmark::ConsoleReporter
+// The reference: each voice a read position, a step and two gains, nothing else.
+struct PlainVoice
 {
-public:
-    void ReportRuns (const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean")
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns (runs);
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto hx = times.find ("BM_HXSynthesiser");
-        const auto jc = times.find ("BM_JuceSynthesiser");
-        if (hx != times.end() && jc != times.end() && jc->second > 0)
-            std::printf ("HXSynthesiser / juce::Synthesiser time ratio: %.3f\n", hx->second / jc->second);
-    }
-
-private:
-    std::map<std::string, double> times;
+    double position = 0;
+    double step = 1;
+    float leftGain = 0, rightGain = 0;
 };
+
+void plainRender (PlainVoice& v, const float* inL, const float* inR, float* outL, float* outR, int n)
+{
+    double pos = v.position;
+    const double step = v.step;
+    for (int k = 0; k < n; ++k)
+    {
+        const int i = (int) pos;
+        const float alpha = (float) (pos - i);
+        const float l = inL[i] + alpha * (inL[i + 1] - inL[i]);
+        const float r = inR[i] + alpha * (inR[i + 1] - inR[i]);
+        outL[k] += l * v.leftGain;
+        outR[k] += r * v.rightGain;
+        pos += step;
+        if (pos >= loopEnd)
+            pos -= loopEnd - loopStart;
+    }
+    v.position = pos;
+}
+
+void BM_PlainLoop (benchmark::State& state)
+{
+    const int voices = (int) state.range (0);
+    std::vector<PlainVoice> plain ((size_t) voices);
+    for (int i = 0; i < voices; ++i)
+    {
+        plain[(size_t) i].step = std::exp2 ((noteOf (i, voices) - rootNote) / 12.0) * sourceRate / outputRate;
+        plain[(size_t) i].leftGain = plain[(size_t) i].rightGain = 100.0f / 127.0f;
+    }
+
+    const float* inL = zone().audio.getReadPointer (0);
+    const float* inR = zone().audio.getReadPointer (1);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+
+    for (auto _ : state)
+    {
+        for (int done = 0; done < secondOfSamples; done += blockSize)
+        {
+            const int n = std::min (blockSize, secondOfSamples - done);
+            buffer.clear();
+            for (auto& v : plain)
+                plainRender (v, inL, inR, buffer.getWritePointer (0), buffer.getWritePointer (1), n);
+        }
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        for (auto& v : plain)
+            v.position = 0;
+    }
+    setCounters (state, voices);
+}
+
+void voiceCounts (benchmark::internal::Benchmark* b)
+{
+    for (int voices : { 1, 10, 64 })
+        b->Args ({ voices, 0 });
+}
+
+void eventCounts (benchmark::internal::Benchmark* b)
+{
+    for (int events : { 64, 256 })
+        b->Args ({ 10, events });
+}
+
+BENCHMARK_CAPTURE (BM_HXSynthesiser, noEvents, Events::none)->Apply (voiceCounts)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (BM_JuceSynthesiser, noEvents, Events::none)->Apply (voiceCounts)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_PlainLoop)->Arg (1)->Arg (10)->Arg (64)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (BM_HXSynthesiser, modulation, Events::modulation)->Apply (eventCounts)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (BM_JuceSynthesiser, modulation, Events::modulation)->Apply (eventCounts)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (BM_HXSynthesiser, expression, Events::expression)->Apply (eventCounts)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (BM_JuceSynthesiser, expression, Events::expression)->Apply (eventCounts)->Unit (benchmark::kMicrosecond);
 } // namespace
 
 int main (int argc, char** argv)
 {
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks (&reporter);
-    benchmark::Shutdown();
-    return 0;
+    // Times per voice-sample: the case over its reference (below 1: the case is faster).
+    const std::string t = "voice_sample_time";
+    return zybench::runWithRatios (
+        argc, argv,
+        {
+            { "HX / JUCE, 1 voice", "BM_HXSynthesiser/noEvents/1/0", "BM_JuceSynthesiser/noEvents/1/0", t },
+            { "HX / JUCE, 10 voices", "BM_HXSynthesiser/noEvents/10/0", "BM_JuceSynthesiser/noEvents/10/0", t },
+            { "HX / JUCE, 64 voices", "BM_HXSynthesiser/noEvents/64/0", "BM_JuceSynthesiser/noEvents/64/0", t },
+            { "HX / plain loop, 1 voice", "BM_HXSynthesiser/noEvents/1/0", "BM_PlainLoop/1", t },
+            { "HX / plain loop, 10 voices", "BM_HXSynthesiser/noEvents/10/0", "BM_PlainLoop/10", t },
+            { "HX / plain loop, 64 voices", "BM_HXSynthesiser/noEvents/64/0", "BM_PlainLoop/64", t },
+            { "HX 64 voices / HX 1 voice", "BM_HXSynthesiser/noEvents/64/0", "BM_HXSynthesiser/noEvents/1/0", t },
+            { "HX 64 modulation events / none", "BM_HXSynthesiser/modulation/10/64", "BM_HXSynthesiser/noEvents/10/0", t },
+            { "HX 256 modulation events / none", "BM_HXSynthesiser/modulation/10/256", "BM_HXSynthesiser/noEvents/10/0", t },
+            { "HX 64 expression events / none", "BM_HXSynthesiser/expression/10/64", "BM_HXSynthesiser/noEvents/10/0", t },
+            { "HX 256 expression events / none", "BM_HXSynthesiser/expression/10/256", "BM_HXSynthesiser/noEvents/10/0", t },
+            { "JUCE 64 modulation events / none", "BM_JuceSynthesiser/modulation/10/64", "BM_JuceSynthesiser/noEvents/10/0", t },
+            { "JUCE 256 modulation events / none", "BM_JuceSynthesiser/modulation/10/256", "BM_JuceSynthesiser/noEvents/10/0", t },
+            { "JUCE 64 expression events / none", "BM_JuceSynthesiser/expression/10/64", "BM_JuceSynthesiser/noEvents/10/0", t },
+            { "JUCE 256 expression events / none", "BM_JuceSynthesiser/expression/10/256", "BM_JuceSynthesiser/noEvents/10/0", t },
+        });
 }

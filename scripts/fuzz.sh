@@ -14,6 +14,9 @@ ROOT=$(pwd)
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 JOBS=${JOBS:-$(nproc)}
 HARNESSES=(engine_stream user_patches definitions wav_zone)
+# An input slower than this (wall clock) is reported as a finding. Every input takes milliseconds;
+# a long run beside other work on a loaded machine can stall one for seconds, so give it more room.
+INPUT_TIMEOUT=${FUZZ_INPUT_TIMEOUT:-10}
 # The short run: at most this many inputs or seconds per harness, two harnesses at a time.
 SHORT_RUNS=${FUZZ_RUNS:-200000}
 SHORT_SECONDS=${FUZZ_SECONDS:-30}
@@ -33,7 +36,7 @@ run() {
   local findings="$BUILD/findings/$name"
   mkdir -p "$work" "$findings"
   "$BUILD/tests/fuzz/fuzz_$name" -seed=1 -runs="$runs" -max_total_time="$seconds" \
-    -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 -max_len=65536 -print_final_stats=1 -close_fd_mask=1 \
+    -timeout="$INPUT_TIMEOUT" -rss_limit_mb=2048 -malloc_limit_mb=512 -max_len=65536 -print_final_stats=1 -close_fd_mask=1 \
     -artifact_prefix="$findings/" \
     "$work" "$ROOT/tests/fuzz/corpus/$name" "$ROOT/tests/fuzz/regressions/$name" \
     >"$BUILD/fuzz-$name.log" 2>&1
@@ -55,6 +58,7 @@ summary() {
 if [ $# -ge 1 ]; then
   name=$1
   seconds=${2:-3600}
+  INPUT_TIMEOUT=${FUZZ_INPUT_TIMEOUT:-60}
   run "$name" "$seconds" -1 "$BUILD/work/$name" && status=0 || status=$?
   summary "$name" "$status"
   exit "$status"

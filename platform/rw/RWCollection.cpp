@@ -33,6 +33,9 @@ void RWCollection::restoreGuts(RWvistream& stream)
     clear();
     unsigned count = 0;
     stream >> count;
+    // A damaged count must not take much memory before its members fail to come.
+    constexpr unsigned reserveLimit = 1u << 16;
+    reserveMembers(count < reserveLimit ? count : reserveLimit);
     for (unsigned i = 0; i < count && stream.good(); ++i) {
         RWCollectable* member = rwReadObject(stream);
         if (stream.fail())

@@ -25,4 +25,7 @@ protected:
     virtual std::vector<RWCollectable*> members() const = 0;
     // Inserts a member read from a stream.
     virtual void restoreMember(RWCollectable* member) = 0;
+    // Before the members are restored: room for about n of them (a hint; at most what a file of
+    // any size could hold in little memory is taken).
+    virtual void reserveMembers(std::size_t) {}
 };

@@ -45,6 +45,7 @@ public:
 protected:
     std::vector<RWCollectable*> members() const override;
     // Members are association frames; each must be an RWCollectableAssociation.
+    void reserveMembers(std::size_t n) override { store_.reserve(n); }
     void restoreMember(RWCollectable* member) override;
 
 private:

@@ -7,6 +7,7 @@
 // element's place in the order, its key's hash and when it was added (the first of equal
 // elements is the one added first).
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -47,7 +48,7 @@ public:
         const unsigned h = probe->hash();
         std::size_t n = 0;
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = home(h); slots_[i].used; i = (i + 1) & mask)
+        for (std::size_t i = home(h); slots_[i].used(); i = (i + 1) & mask)
             if (slots_[i].hash == h && probe->isEqual(keyOf_(*slots_[i].pos)))
                 ++n;
         return n;
@@ -86,12 +87,25 @@ public:
         order_.clear();
     }
 
+    // Room for n elements in all without growing the slots again.
+    void reserve(std::size_t n)
+    {
+        if (n == 0)
+            return;
+        std::size_t size = slots_.empty() ? 16 : slots_.size();
+        while (size < 2 * n)
+            size *= 2;
+        if (size > slots_.size())
+            rehash(size);
+    }
+
 private:
+    // Sixteen bytes: `added` counts from 1 (0: a free slot), renumbered before it would wrap.
     struct Slot {
         typename List::iterator pos{};
-        std::uint64_t added = 0;
         unsigned hash = 0;
-        bool used = false;
+        std::uint32_t added = 0;
+        bool used() const { return added != 0; }
     };
     static constexpr std::size_t noSlot = static_cast<std::size_t>(-1);
 
@@ -109,8 +123,23 @@ private:
     void addHashed(T* element, unsigned h)
     {
         reserveOneMore();
+        if (added_ == UINT32_MAX)
+            renumber();
         order_.push_back(element);
-        place(Slot{std::prev(order_.end()), added_++, h, true});
+        place(Slot{std::prev(order_.end()), h, ++added_});
+    }
+
+    // The slots' numbers from 1 again, in the order they were added.
+    void renumber()
+    {
+        std::vector<Slot*> used;
+        for (Slot& s : slots_)
+            if (s.used())
+                used.push_back(&s);
+        std::sort(used.begin(), used.end(), [](const Slot* a, const Slot* b) { return a->added < b->added; });
+        added_ = 0;
+        for (Slot* s : used)
+            s->added = ++added_;
     }
 
     // The slot of the first element, in insertion order, whose key the probe (of hash h) equals, or
@@ -121,7 +150,7 @@ private:
             return noSlot;
         std::size_t best = noSlot;
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = home(h); slots_[i].used; i = (i + 1) & mask) {
+        for (std::size_t i = home(h); slots_[i].used(); i = (i + 1) & mask) {
             const Slot& s = slots_[i];
             if (s.hash != h || (best != noSlot && s.added > slots_[best].added))
                 continue;
@@ -135,7 +164,7 @@ private:
     {
         const std::size_t mask = slots_.size() - 1;
         std::size_t i = home(slot.hash);
-        while (slots_[i].used)
+        while (slots_[i].used())
             i = (i + 1) & mask;
         slots_[i] = slot;
     }
@@ -145,10 +174,15 @@ private:
     {
         if (2 * (order_.size() + 1) <= slots_.size())
             return;
-        std::vector<Slot> old(slots_.empty() ? 16 : slots_.size() * 2);
+        rehash(slots_.empty() ? 16 : slots_.size() * 2);
+    }
+
+    void rehash(std::size_t size)
+    {
+        std::vector<Slot> old(size);
         old.swap(slots_);
         for (const Slot& s : old)
-            if (s.used)
+            if (s.used())
                 place(s);
     }
 
@@ -156,7 +190,7 @@ private:
     void vacate(std::size_t i)
     {
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t j = (i + 1) & mask; slots_[j].used; j = (j + 1) & mask) {
+        for (std::size_t j = (i + 1) & mask; slots_[j].used(); j = (j + 1) & mask) {
             const std::size_t h = home(slots_[j].hash);
             const bool homeAfterGap = i <= j ? (i < h && h <= j) : (i < h || h <= j);
             if (!homeAfterGap) {
@@ -170,5 +204,5 @@ private:
     KeyOf keyOf_;
     List order_;
     std::vector<Slot> slots_;  // a power of two in size (or none while empty)
-    std::uint64_t added_ = 0;
+    std::uint32_t added_ = 0;
 };

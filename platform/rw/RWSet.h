@@ -40,4 +40,6 @@ protected:
 
 private:
     RWHashedStore<RWCollectable> store_;
+
+    void reserveMembers(std::size_t n) override { store_.reserve(n); }
 };

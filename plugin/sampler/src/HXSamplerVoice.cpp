@@ -3,18 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-// The largest absolute value of n samples.
-float peakOf (const float* samples, int n) noexcept
-{
-    if (n <= 0)
-        return 0.0f;
-
-    const auto range = juce::FloatVectorOperations::findMinAndMax (samples, n);
-    return std::max (-range.getStart(), range.getEnd());
-}
-} // namespace
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 HXSamplerVoice::HXSamplerVoice() = default;
 
@@ -80,8 +71,229 @@ void HXSamplerVoice::storePeaks (float left, float right) noexcept
     rightPeak.store (right, std::memory_order_relaxed);
 }
 
+namespace
+{
+// What one render call works on, in locals: the voice's state is copied in
+// (the output could otherwise alias it) and written back when the call ends.
+struct Run
+{
+    const float* inL;
+    const float* inR;      // the left channel again for a mono zone
+    float* outL;
+    float* outR;           // null for a mono output
+    double step;
+    double wrapAt;         // past this the position wraps or the zone ends
+    double length;
+    int loopStart, loopEnd;
+    float velocityGain, sustain, outGainL, outGainR;
+
+    double pos;
+    HXEnvelope env;
+    bool ended = false;
+};
+
+// One output sample from its read position and envelope gain, exactly as
+// the voice has always computed it: interpolation, velocity gain, envelope,
+// output gains, addition.
+template <bool stereoIn, bool stereoOut>
+inline void renderSample (const Run& r, float* outL, float* outR, double pos, float level) noexcept
+{
+    const int i = (int) pos;
+    const float alpha = (float) (pos - i);
+    const float invAlpha = 1.0f - alpha;
+
+    float left = r.inL[i + 1] * alpha + r.inL[i] * invAlpha;
+    float right = stereoIn ? r.inR[i + 1] * alpha + r.inR[i] * invAlpha : left;
+
+    left *= r.velocityGain;
+    right *= r.velocityGain;
+    left *= level;
+    right *= level;
+
+    if (stereoOut)
+    {
+        *outL += r.outGainL * left;
+        *outR += r.outGainR * right;
+    }
+    else
+    {
+        *outL += r.outGainL * (left + right) * 0.5f;
+    }
+}
+
+#if defined(__SSE2__)
+// The two frames around each of four read positions, each pair taken in one
+// load: in[i] * (1 - alpha) + in[i + 1] * alpha, added in that order.
+inline __m128 interpolate (const float* in, int i0, int i1, int i2, int i3, __m128 alpha, __m128 invAlpha) noexcept
+{
+    auto pair = [in] (int i) { return _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (in + i))); };
+    const __m128 t01 = _mm_unpacklo_ps (pair (i0), pair (i1));   // in[i0], in[i1], in[i0 + 1], in[i1 + 1]
+    const __m128 t23 = _mm_unpacklo_ps (pair (i2), pair (i3));
+    const __m128 here = _mm_movelh_ps (t01, t23);
+    const __m128 next = _mm_movehl_ps (t23, t01);
+    return _mm_add_ps (_mm_mul_ps (next, alpha), _mm_mul_ps (here, invAlpha));
+}
+#endif
+
+// Renders samples k..n-1 of the call until the voice ends or, unless the
+// envelope is sustaining, it reaches its sustain; returns the sample reached.
+// Every sample takes the same arithmetic steps as one sample at a time would
+// (the output is bit for bit the same).
+//
+// While sustaining, four samples whose read positions stay short of the loop
+// end (or the zone's end) are computed side by side: their positions are
+// still added one after another, and everything after that is the same
+// arithmetic in four lanes.
+template <bool stereoIn, bool stereoOut, bool sustaining>
+int renderRun (Run& r, int k, int n) noexcept
+{
+    const double step = r.step, wrapAt = r.wrapAt, length = r.length;
+    const int loopStart = r.loopStart, loopEnd = r.loopEnd;
+    const float sustainValue = r.sustain;
+    double pos = r.pos;
+    HXEnvelope env = r.env;
+
+#if defined(__SSE2__)
+    const bool sideBySide = sustaining && step > 0.0;
+    const float* const inL = r.inL;
+    const float* const inR = r.inR;
+    const __m128 gain = _mm_set1_ps (r.velocityGain);
+    const __m128 level = _mm_set1_ps (sustainValue);
+    const __m128 outGainL = _mm_set1_ps (r.outGainL), outGainR = _mm_set1_ps (r.outGainR);
+    const __m128 one = _mm_set1_ps (1.0f), half = _mm_set1_ps (0.5f);
+#endif
+
+    while (k < n)
+    {
+#if defined(__SSE2__)
+        if (sideBySide && n - k >= 4)
+        {
+            const double p1 = pos + step, p2 = p1 + step, p3 = p2 + step, p4 = p3 + step;
+
+            // The positions only grow: none of the four wraps or ends.
+            if (p4 <= wrapAt)
+            {
+                const int i0 = (int) pos, i1 = (int) p1, i2 = (int) p2, i3 = (int) p3;
+                const __m128d at01 = _mm_setr_pd (pos, p1), at23 = _mm_setr_pd (p2, p3);
+                const __m128 alpha = _mm_movelh_ps (
+                    _mm_cvtpd_ps (_mm_sub_pd (at01, _mm_cvtepi32_pd (_mm_cvttpd_epi32 (at01)))),
+                    _mm_cvtpd_ps (_mm_sub_pd (at23, _mm_cvtepi32_pd (_mm_cvttpd_epi32 (at23)))));
+                const __m128 invAlpha = _mm_sub_ps (one, alpha);
+
+                __m128 left = interpolate (inL, i0, i1, i2, i3, alpha, invAlpha);
+                __m128 right = stereoIn ? interpolate (inR, i0, i1, i2, i3, alpha, invAlpha) : left;
+
+                left = _mm_mul_ps (_mm_mul_ps (left, gain), level);
+                right = _mm_mul_ps (_mm_mul_ps (right, gain), level);
+
+                float* const outL = r.outL + k;
+
+                if (stereoOut)
+                {
+                    float* const outR = r.outR + k;
+                    const __m128 l = _mm_add_ps (_mm_loadu_ps (outL), _mm_mul_ps (outGainL, left));
+                    const __m128 o = _mm_add_ps (_mm_loadu_ps (outR), _mm_mul_ps (outGainR, right));
+                    _mm_storeu_ps (outL, l);
+                    _mm_storeu_ps (outR, o);
+                }
+                else
+                {
+                    const __m128 l = _mm_add_ps (
+                        _mm_loadu_ps (outL), _mm_mul_ps (_mm_mul_ps (outGainL, _mm_add_ps (left, right)), half));
+                    _mm_storeu_ps (outL, l);
+                }
+
+                pos = p4;
+                k += 4;
+                continue;
+            }
+        }
+#endif
+
+        // One sample.
+        float level1;
+
+        if (sustaining)
+        {
+            level1 = sustainValue;
+        }
+        else if (! env.next (sustainValue, level1))
+        {
+            r.ended = true;   // this sample is not added
+            break;
+        }
+
+        renderSample<stereoIn, stereoOut> (r, r.outL + k, stereoOut ? r.outR + k : nullptr, pos, level1);
+
+        ++k;
+        pos += step;
+
+        if (! (pos <= wrapAt))
+        {
+            if (loopEnd > 0 && pos > loopEnd)
+                pos = loopStart;
+
+            // Also ends a voice whose position is no longer a number.
+            if (! (pos <= length))
+            {
+                r.ended = true;
+                break;
+            }
+        }
+
+        if (! sustaining && env.getState() == HXEnvelope::sustainState)
+            break;
+    }
+
+    r.pos = pos;
+    r.env = env;
+    return k;
+}
+
+// Renders until the voice ends or the call's samples are done; returns the
+// samples added.
+template <bool stereoIn, bool stereoOut>
+int renderAll (Run& r, int numSamples) noexcept
+{
+    int k = 0;
+
+    while (k < numSamples && ! r.ended)
+        k = r.env.getState() == HXEnvelope::sustainState ? renderRun<stereoIn, stereoOut, true> (r, k, numSamples)
+                                                         : renderRun<stereoIn, stereoOut, false> (r, k, numSamples);
+
+    return k;
+}
+
+// The largest magnitude of n samples; 0 for none.
+float peakOf (const float* samples, int n) noexcept
+{
+    float peak = 0.0f;
+    int k = 0;
+
+#if defined(__SSE2__)
+    if (n >= 4)
+    {
+        const __m128 magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+        __m128 peaks = _mm_setzero_ps();
+
+        for (; k + 4 <= n; k += 4)
+            peaks = _mm_max_ps (peaks, _mm_and_ps (_mm_loadu_ps (samples + k), magnitude));
+
+        alignas (16) float lanes[4];
+        _mm_store_ps (lanes, peaks);
+        peak = std::max (std::max (lanes[0], lanes[1]), std::max (lanes[2], lanes[3]));
+    }
+#endif
+
+    for (; k < n; ++k)
+        peak = std::max (peak, std::abs (samples[k]));
+
+    return peak;
+}
+} // namespace
+
 void HXSamplerVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples,
-                                      const RenderInputs& inputs) noexcept
+                                      const RenderInputs& inputs, int peakFrom) noexcept
 {
     if (sound == nullptr || output.getNumChannels() < 1)
     {
@@ -90,86 +302,52 @@ void HXSamplerVoice::renderNextBlock (juce::AudioBuffer<float>& output, int star
     }
 
     const auto& audio = sound->getAudioData();
-    const float* const inL = audio.getReadPointer (0);
-    const float* const inR = audio.getNumChannels() > 1 ? audio.getReadPointer (1) : nullptr;
+    const bool stereoIn = audio.getNumChannels() > 1;
+    const bool stereoOut = output.getNumChannels() > 1;
 
-    float* const outL = output.getWritePointer (0, startSample);
-    float* const outR = output.getNumChannels() > 1 ? output.getWritePointer (1, startSample) : nullptr;
-
-    const double length = sound->getLength();
-    const int loopEnd = sound->getLoopEnd();
-    const int loopStart = sound->getLoopStart();
-
-    const float sustainValue = inputs.sustain;
-    const float outGainL = inputs.leftGain, outGainR = inputs.rightGain;
-    const double step = inputs.pitchRatio * increment;
-
-    // The voice's state is worked on in locals (the output could otherwise
-    // alias it) and written back when the call ends.
-    double pos = position;
-    HXEnvelope env = envelope;
-    const float gain = velocityGain;
-    bool ended = false;
+    Run r;
+    r.inL = audio.getReadPointer (0);
+    r.inR = stereoIn ? audio.getReadPointer (1) : r.inL;
+    r.outL = output.getWritePointer (0, startSample);
+    r.outR = stereoOut ? output.getWritePointer (1, startSample) : nullptr;
+    r.length = sound->getLength();
+    r.loopStart = sound->getLoopStart();
+    r.loopEnd = sound->getLoopEnd();
+    r.wrapAt = r.loopEnd > 0 ? (double) r.loopEnd : r.length;
+    r.step = inputs.pitchRatio * increment;
+    r.velocityGain = velocityGain;
+    r.sustain = inputs.sustain;
+    r.outGainL = inputs.leftGain;
+    r.outGainR = inputs.rightGain;
+    r.pos = position;
+    r.env = envelope;
 
     int written = 0;
 
-    for (int k = 0; k < numSamples; ++k)
+    if (stereoIn)
     {
-        const int i = (int) pos;
-        const float alpha = (float) (pos - i);
-        const float invAlpha = 1.0f - alpha;
-
-        float l = inL[i + 1] * alpha + inL[i] * invAlpha;
-        float r = inR != nullptr ? inR[i + 1] * alpha + inR[i] * invAlpha : l;
-
-        l *= gain;
-        r *= gain;
-
-        float level;
-
-        if (! env.next (sustainValue, level))
-        {
-            ended = true;   // this sample is not added
-            break;
-        }
-
-        l *= level;
-        r *= level;
-
-        if (outR != nullptr)
-        {
-            outL[k] += outGainL * l;
-            outR[k] += outGainR * r;
-        }
+        if (stereoOut)
+            written = renderAll<true, true> (r, numSamples);
         else
-        {
-            outL[k] += outGainL * (l + r) * 0.5f;
-        }
-
-        ++written;
-        pos += step;
-
-        if (loopEnd > 0 && pos > loopEnd)
-            pos = loopStart;
-
-        // Also ends a voice whose position is no longer a number.
-        if (! (pos <= length))
-        {
-            ended = true;
-            break;
-        }
+            written = renderAll<true, false> (r, numSamples);
+    }
+    else
+    {
+        if (stereoOut)
+            written = renderAll<false, true> (r, numSamples);
+        else
+            written = renderAll<false, false> (r, numSamples);
     }
 
-    // The peaks: the largest output values at the samples this voice added to,
-    // after its own addition (so they include what earlier voices added).
-    const float peakL = peakOf (outL, written);
-    const float peakR = outR != nullptr ? peakOf (outR, written) : peakL;
+    position = r.pos;
+    envelope = r.env;
 
-    position = pos;
-    envelope = env;
-
-    if (ended)
+    if (r.ended)
         reset();
 
-    storePeaks (peakL, peakR);
+    // The peaks: the largest output values at the samples this voice added to
+    // from peakFrom on, after its own addition (so they include what earlier
+    // voices added).
+    const float peakL = peakOf (r.outL + peakFrom, written - peakFrom);
+    storePeaks (peakL, stereoOut ? peakOf (r.outR + peakFrom, written - peakFrom) : peakL);
 }

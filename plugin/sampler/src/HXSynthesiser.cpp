@@ -96,37 +96,112 @@ void HXSynthesiser::renderNextBlock (juce::AudioBuffer<float>& outputAudio, cons
 
     numSamples = std::min (numSamples, outputAudio.getNumSamples());
 
-    auto event = midiData.findNextSamplePosition (0);
-    const auto end = midiData.cend();
-    int position = 0;
-    int remaining = numSamples;
+    if (numSamples <= 0)
+        return;
 
-    while (remaining > 0)
+    // Each voice is rendered up to an event only when the event may change
+    // what the voice reads or when handling it reads the voice; the others
+    // run on through it. Voices add into each sample from the last to the
+    // first, as they would if every event cut the block for all of them:
+    // before a voice renders up to a sample, every voice after it has.
+    // The peaks each voice keeps are those of the samples since the last
+    // event, whichever event that was.
+    std::fill (renderedTo.begin(), renderedTo.end(), 0);
+    int pieceStart = 0;
+
+    auto renderUpTo = [&] (int firstVoice, int end) {
+        for (int v = voices.size(); --v >= firstVoice;)
+        {
+            int& from = renderedTo[(size_t) v];
+
+            if (from >= end)
+                continue;
+
+            auto* voice = voices.getUnchecked (v);
+            const auto inputs = voice->hasSound()
+                                    ? renderInputsFor (parameters, voice->getChannel(), voice->playsMainZone())
+                                    : HXSamplerVoice::RenderInputs {};
+            voice->renderNextBlock (outputAudio, from, end - from, inputs, std::max (0, pieceStart - from));
+            from = end;
+        }
+    };
+
+    for (auto event = midiData.findNextSamplePosition (0); event != midiData.cend(); ++event)
     {
-        const bool useEvent = event != end && (*event).samplePosition < position + remaining;
-        const int length = useEvent ? (*event).samplePosition - position : remaining;
+        const auto metadata = *event;
 
-        if (length > 0)
+        if (metadata.samplePosition >= numSamples)
+            break;
+
+        const int firstVoice = firstVoiceTouchedBy (metadata.data, metadata.numBytes);
+
+        if (firstVoice >= 0)
         {
-            for (int v = voices.size(); --v >= 0;)
-            {
-                auto* voice = voices.getUnchecked (v);
-                const auto inputs = voice->hasSound()
-                                        ? getRenderInputs (parameters, voice->getChannel(), voice->playsMainZone())
-                                        : HXSamplerVoice::RenderInputs {};
-                voice->renderNextBlock (outputAudio, position, length, inputs);
-            }
+            if (firstVoice < voices.size())
+                renderUpTo (firstVoice, metadata.samplePosition);
+
+            handleMidiEvent (metadata.getMessage());
         }
 
-        if (useEvent)
-        {
-            handleMidiEvent ((*event).getMessage());
-            ++event;
-        }
-
-        position += length;
-        remaining -= length;
+        pieceStart = metadata.samplePosition;
     }
+
+    renderUpTo (0, numSamples);
+}
+
+int HXSynthesiser::firstVoiceTouchedBy (const juce::uint8* data, int numBytes) const noexcept
+{
+    const int everyVoice = 0, noVoice = voices.size();
+
+    if (numBytes < 3)
+        return numBytes < 1 || (data[0] & 0xf0) == 0xf0 ? noVoice : everyVoice;
+
+    int channelVoices = noVoice;
+
+    switch (data[0] & 0xf0)
+    {
+        case 0x90:   // note on; with velocity 0 a note off
+            if (data[2] != 0)
+                return everyVoice;   // choosing or releasing a voice looks at them all
+            channelVoices = 0;
+            break;
+
+        case 0x80:   // note off
+        case 0xe0:   // pitch wheel
+            channelVoices = 0;
+            break;
+
+        case 0xb0:
+            switch (data[1])
+            {
+                case 6:       // bend range: the pitch
+                case 11:      // expression: the gains
+                case 66:      // sostenuto: holds or releases
+                case 120:     // all sound off
+                case 123:     // all notes off
+                    channelVoices = 0;
+                    break;
+                case 64:      // sustain: letting go releases; pressing only marks the channel
+                    if (data[2] >= 64)
+                        return noVoice;
+                    channelVoices = 0;
+                    break;
+                default:      // read by nothing
+                    return -1;
+            }
+            break;
+
+        default:
+            return noVoice;
+    }
+
+    const int channel = (data[0] & 0x0f) + 1;
+
+    for (int v = channelVoices; v < noVoice; ++v)
+        if (voices.getUnchecked (v)->isPlayingChannel (channel))
+            return v;
+
+    return noVoice;
 }
 
 //==============================================================================
@@ -354,12 +429,14 @@ void HXSynthesiser::addVoice (HXSamplerVoice* newVoice)
 {
     const juce::ScopedLock sl (lock);
     voices.add (newVoice);
+    renderedTo.resize ((size_t) voices.size());
 }
 
 void HXSynthesiser::clearVoices()
 {
     const juce::ScopedLock sl (lock);
     voices.clear();
+    renderedTo.clear();
 }
 
 //==============================================================================
@@ -405,6 +482,31 @@ float HXSynthesiser::getLeftGain (int midiChannel) const noexcept
 float HXSynthesiser::getRightGain (int midiChannel) const noexcept
 {
     return gainFor (std::min (1.0f, 2.0f * parameter (pan)), getExpression (midiChannel), parameter (volume));
+}
+
+HXSamplerVoice::RenderInputs HXSynthesiser::renderInputsFor (const HXSoundParameters& p, int midiChannel,
+                                                             bool main) noexcept
+{
+    if (! isValidChannel (midiChannel))
+        return getRenderInputs (p, midiChannel, main);
+
+    // The pitch factor of the channel's last render, while its inputs stay.
+    auto& cached = pitchCache[midiChannel - 1][main ? 0 : 1];
+    const float wheel = getWheel (midiChannel);
+    const float bend = bendRange[midiChannel - 1].load (std::memory_order_relaxed);
+    const float semi = main ? p.pitchMainSemi : p.pitchAltSemi;
+    const float cent = main ? p.pitchMainCent : p.pitchAltCent;
+
+    if (! (cached.valid && cached.wheel == wheel && cached.bend == bend && cached.semi == semi && cached.cent == cent))
+        cached = { true, wheel, bend, semi, cent, pitchRatioFor (wheel, bend, semi, cent) };
+
+    HXSamplerVoice::RenderInputs inputs;
+    const float expressionValue = getExpression (midiChannel);
+    inputs.leftGain = gainFor (std::min (1.0f, 2.0f - 2.0f * p.pan), expressionValue, p.volume);
+    inputs.rightGain = gainFor (std::min (1.0f, 2.0f * p.pan), expressionValue, p.volume);
+    inputs.sustain = p.sustain;
+    inputs.pitchRatio = cached.ratio;
+    return inputs;
 }
 
 HXSamplerVoice::RenderInputs HXSynthesiser::getRenderInputs (const HXSoundParameters& p, int midiChannel,

@@ -44,8 +44,10 @@ public:
     void reset();
 
     // Adds the voice into numSamples samples of the output from startSample.
+    // The peaks it keeps are those of the samples from startSample + peakFrom
+    // on (none when the voice ends before them).
     void renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples,
-                          const RenderInputs& inputs) noexcept;
+                          const RenderInputs& inputs, int peakFrom = 0) noexcept;
 
     void setCurrentPlaybackSampleRate (double newRate);
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 // The file a '/'-separated path below a folder names; for example, a library
 // written where letter case does not matter is looked up ignoring it.
@@ -130,6 +131,14 @@ private:
     // Into its release, from the sustain level of this moment.
     void releaseVoice (HXSamplerVoice& voice) const noexcept { voice.stopNote (true, parameter (sustain)); }
 
+    // For a MIDI event: the first voice (by index) whose sound it may change
+    // or whose state handling it reads; the voice count when none; -1 when
+    // handling it changes nothing at all.
+    int firstVoiceTouchedBy (const juce::uint8* data, int numBytes) const noexcept;
+    // getRenderInputs, keeping each channel's pitch factor while its inputs stay.
+    HXSamplerVoice::RenderInputs renderInputsFor (const HXSoundParameters& parameters, int midiChannel,
+                                                  bool main) noexcept;
+
     HXSamplerVoice* findFreeVoice (const HXSamplerSound* sound, bool stealIfNoneAvailable) const;
     void startVoice (HXSamplerVoice* voice, const HXSamplerSound::Ptr& sound, int midiChannel,
                      int midiNoteNumber, float velocity);
@@ -150,6 +159,15 @@ private:
     std::map<juce::String, HXSamplerSound::Ptr> soundsByPath;
     juce::OwnedArray<HXSamplerVoice> voices;
     juce::ReferenceCountedArray<HXSamplerSound> sounds;
+    struct PitchCache
+    {
+        bool valid = false;
+        float wheel = 0, bend = 0, semi = 0, cent = 0;
+        double ratio = 1.0;
+    };
+    PitchCache pitchCache[numChannels][2];          // main, alt; audio thread, under the lock
+    // How far each voice has rendered the current block (audio thread, under the lock).
+    std::vector<int> renderedTo;
 
     float pitchWheel[numChannels];                  // semitones; audio thread, under the lock
     std::atomic<float> bendRange[numChannels];      // semitones
