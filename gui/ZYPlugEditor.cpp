@@ -2,7 +2,10 @@
 
 #include "ZYAboutDialog.h"
 #include "ZYArt.h"
+#include "ZYControllerLibrary.h"
 #include "ZYImageSlider.h"
+#include "ZYLibEditor.h"
+#include "ZYLibSequencePane.h"
 #include "ZYMeter.h"
 #include "ZYPlugin.h"
 
@@ -18,8 +21,8 @@ namespace P = ZYPluginParameters;
 const juce::Colour transparent (0x00000000);
 const juce::Colour bendRangeText (0xcbfce387);
 
-constexpr int librarianWidth = 533;
-constexpr int paneHeight = 272;
+constexpr int librarianWidth = ZYLibEditor::panelWidth;
+constexpr int paneHeight = ZYLibSequencePane::paneHeight;
 constexpr int spriteColumns = 5;
 constexpr int spriteRows = 16;
 
@@ -32,7 +35,13 @@ void setImagesOf (juce::ImageButton& button, bool scaleToFit, bool preservePropo
 } // namespace
 
 ZYPlugEditor::ZYPlugEditor (ZYPlugin& owner)
-    : juce::AudioProcessorEditor (owner), plugin (owner), controller (owner.getController())
+    : ZYPlugEditor (owner, std::make_unique<ZYControllerLibrary> (owner.getController()))
+{
+}
+
+ZYPlugEditor::ZYPlugEditor (ZYPlugin& owner, std::unique_ptr<ZYLibraryPort> libraryPort)
+    : juce::AudioProcessorEditor (owner), plugin (owner), controller (owner.getController()),
+      library (std::move (libraryPort))
 {
     createChildren();
 
@@ -165,12 +174,12 @@ void ZYPlugEditor::createChildren()
     panKnob = makeKnob ("mPanKnob", 0.01);
     pitchAltKnob = makeKnob ("mPitchAltKnob", 0.01);
 
-    librarian = std::make_unique<juce::Component> ("librarianPanel");
+    librarian = std::make_unique<ZYLibEditor> (*this, *library);
+    librarian->setName ("librarianPanel");
     addAndMakeVisible (*librarian);
-    librarian->setSize (librarianWidth, baseHeight);
-    sequencePane = std::make_unique<juce::Component> ("sequencePane");
+    sequencePane = std::make_unique<ZYLibSequencePane> (*library);
+    sequencePane->setName ("sequencePane");
     addAndMakeVisible (*sequencePane);
-    sequencePane->setSize (baseWidth + librarianWidth, paneHeight);
 
     panicButton = makeImageButton ("panicButton", "new button");
     aboutButton = makeImageButton ("aboutButton", "new button");
@@ -271,7 +280,7 @@ void ZYPlugEditor::resized()
 
 void ZYPlugEditor::updatePanes()
 {
-    const int mode = controller.showPanes;
+    const int mode = library->getShowPanes();
 
     showLibrarianButton->setVisible (mode == 0);
     showLibrarianSetButton->setVisible (mode != 0);
@@ -308,8 +317,16 @@ void ZYPlugEditor::updateInstrumentDisplay()
     setImagesOf (*instrumentImageButton, false, true, picture, picture, picture);
     instrumentImageButton->repaint();
 
-    // The librarian's folder list follows the program's instrument once the
-    // librarian panel is in the window.
+    librarian->showFolder (program != nullptr ? program->getInstrumentName() : juce::String());
+}
+
+void ZYPlugEditor::showItemInPane (const juce::String& identity)
+{
+    if (identity.isEmpty())
+        library->clearSelectedItem();
+
+    if (sequencePane != nullptr)
+        sequencePane->showItem (identity);
 }
 
 juce::Rectangle<int> ZYPlugEditor::valueBoxBounds (int parameterIndex)
@@ -452,12 +469,15 @@ void ZYPlugEditor::buttonClicked (juce::Button* button)
 {
     if (button == showLibrarianButton.get() || button == showLibrarianSetButton.get())
     {
-        controller.showPanes = controller.showPanes > 0 ? 0 : 2;
+        library->setShowPanes (library->getShowPanes() > 0 ? 0 : 2);
         updatePanes();
     }
     else if (button == panicButton.get())
     {
         // From a preview too: every voice stops, and the sampler ends in the host's MIDI state.
+        if (controller.getPlayState() == zyPlayPreview)
+            librarian->togglePlay();
+
         controller.setPlayState (zyPlaySilent);
         controller.setPlayState (zyPlayHostMidi);
     }

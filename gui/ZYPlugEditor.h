@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZYLibraryPort.h"
 #include "ZYLookAndFeel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -9,6 +10,8 @@
 
 class ZYController;
 class ZYImageSlider;
+class ZYLibEditor;
+class ZYLibSequencePane;
 class ZYMeter;
 class ZYPlugin;
 
@@ -25,10 +28,13 @@ class ZYPlugEditor : public juce::AudioProcessorEditor,
                      public juce::Timer,
                      public juce::Button::Listener,
                      public juce::Slider::Listener,
-                     public juce::Label::Listener
+                     public juce::Label::Listener,
+                     public ZYLibraryWindow
 {
 public:
     explicit ZYPlugEditor (ZYPlugin& owner);
+    // With another way to the library than the plug-in's controller (tests).
+    ZYPlugEditor (ZYPlugin& owner, std::unique_ptr<ZYLibraryPort> library);
     ~ZYPlugEditor() override;
 
     void paint (juce::Graphics& g) override;
@@ -43,7 +49,10 @@ public:
     // Shows what the controller's pane mode asks for and sizes the window:
     // 0 the left part alone (344 x 447), 1 with the librarian (877 x 447),
     // 2 with the librarian and the sequence pane (877 x 719).
-    void updatePanes();
+    void updatePanes() override;
+    // Shows an item in the sequence pane; an empty identity empties the pane
+    // and leaves the controller without a selected item.
+    void showItemInPane (const juce::String& identity) override;
     // The program's name and picture (an empty label and no picture without a program).
     void updateInstrumentDisplay();
     void showParameterValue (int index, bool reset);
@@ -59,6 +68,9 @@ public:
 
     void showAboutDialog();
     juce::DialogWindow* getAboutWindow() const noexcept { return aboutWindow.getComponent(); }
+
+    ZYLibEditor& getLibrarian() const noexcept           { return *librarian; }
+    ZYLibSequencePane& getSequencePane() const noexcept  { return *sequencePane; }
 
     // The parameter a control drives, or -1.
     int parameterIndexOf (const juce::Component* control) const;
@@ -89,6 +101,8 @@ private:
     ZYController& controller;
     juce::Image sprites;
     juce::SharedResourcePointer<ZYLookAndFeel> lookAndFeel;
+    // The librarian's and the pane's way to the controller; outlives both.
+    std::unique_ptr<ZYLibraryPort> library;
 
     std::unique_ptr<juce::ImageButton> paramValueButton;
     std::unique_ptr<juce::Slider> pitchAltCentKnob;
@@ -97,8 +111,8 @@ private:
     std::unique_ptr<juce::ImageButton> showLibrarianButton;
     std::unique_ptr<ZYImageSlider> attackSlider, decaySlider, sustainSlider, releaseSlider;
     std::unique_ptr<juce::Slider> volumeKnob, pitchMainKnob, pitchMainCentKnob, panKnob, pitchAltKnob;
-    // Where the librarian panel and the sequence pane go; empty for now.
-    std::unique_ptr<juce::Component> librarian, sequencePane;
+    std::unique_ptr<ZYLibEditor> librarian;
+    std::unique_ptr<ZYLibSequencePane> sequencePane;
     std::unique_ptr<juce::ImageButton> panicButton;
     std::unique_ptr<juce::ImageButton> aboutButton;
     std::unique_ptr<ZYMeter> leftMeter, rightMeter;

@@ -66,11 +66,9 @@ juce::AudioPlayHead::CurrentPositionInfo ZYController::zeroPosition() noexcept
     return zyZeroPosition();
 }
 
-ZYController::ZYController (ZYPlugin* ownerIn) : owner (ownerIn)
+ZYController::ZYController (ZYControllerCallbacks* callbacksIn) : callbacks (callbacksIn), preview (*this)
 {
     componentsFileLoader = [] (const RWCString& path) { QBComponentsMgr::instance().loadComponentsFile (path); };
-    previewPosition.store (zeroPosition());
-    hostPosition.store (zeroPosition());
     synth.clear();
     init();
     setCurrentProgram (0);
@@ -83,33 +81,24 @@ ZYController::~ZYController()
     instrumentNames.clear();
     raagFlags.clear();
     bankNames.clear();
-    folderList.clear();
-    itemList.clear();
 
     if (auto* user = settings.getUserSettings())
-        user->setValue (showPanesKey, showPanes);
+        user->setValue (showPanesKey, showPanes.load());
 
-    playHead.reset();
     settings.closeFiles();
     synth.clear();
 }
 
 int ZYController::init()
 {
-    folderList.clear();
-    itemList.clear();
-    selectedItemId = {};
+    librarian.setSelectedItemId ({});
 
     settings.setStorageParameters (settingsOptions());
     showPanes = settings.getUserSettings()->getIntValue (showPanesKey, 2);
 
     loading = false;
     playState = zyPlaySilent;
-
-    playHead = std::make_unique<ZYPlayHead>();
-    playHead->restartAt (120.0);
-
-    sampleRate = 0.0;
+    preview.getPlayHead()->restartAt (120.0);
     currentProgram = 0;
     loopCount = 1;
 
@@ -198,8 +187,7 @@ void ZYController::readProgramList()
 
 void ZYController::prepareToPlay (double newSampleRate, int newBlockSize)
 {
-    sampleRate = newSampleRate;
-    blockSize = newBlockSize;
+    preview.prepare (newSampleRate, newBlockSize);
     synth.setCurrentPlaybackSampleRate (newSampleRate);
 }
 
@@ -211,4 +199,31 @@ void ZYController::setParameter (int index, float value)
 void ZYController::getPeakLevels (float& left, float& right) const noexcept
 {
     synth.getPeakLevels (left, right);
+}
+
+void ZYController::loadFolderList (const juce::String& instrumentName)
+{
+    const juce::ScopedLock sl (getEngineLock());
+    librarian.loadFolderList (instrumentName);
+}
+
+void ZYController::selectFolder (int row)
+{
+    const juce::ScopedLock sl (getEngineLock());
+    const auto* program = getCurrentProgram();
+    librarian.selectFolder (program != nullptr ? program->getInstrumentName() : juce::String(), row);
+}
+
+const QBViewLayout* ZYController::selectItem (const juce::String& identity, int width)
+{
+    const juce::ScopedLock sl (getEngineLock());
+    int itemTempo = 0;
+    const QBViewLayout* layout = nullptr;
+
+    if (! librarian.selectItem (identity, width, itemTempo, layout))
+        return nullptr;
+
+    const auto host = preview.getHostPosition();
+    preview.setSpeedExponent (host.bpm > 0.0 ? bestSpeedExponent ((int) host.bpm, itemTempo) : 0);
+    return layout;
 }

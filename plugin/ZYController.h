@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ZYControllerCallbacks.h"
+#include "ZYLibrarian.h"
 #include "ZYPlayHead.h"
+#include "ZYPreview.h"
 #include "ZYProgram.h"
-#include "ZYSeqLock.h"
 #include "midi/ZYMidiSequence.h"
 #include "rw/RWCString.h"
 #include "sampler/HXSynthesiser.h"
@@ -14,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-class ZYPlugin;
+class QBViewLayout;
 
 // Play states.
 enum ZYPlayState : int
@@ -25,10 +27,12 @@ enum ZYPlayState : int
 };
 
 // The engine host of one plug-in instance: the program list and the current
-// program, the sampler, the MIDI pattern sequence with its free-running play
-// head, the user's settings file, the data folders, the table that maps
-// program names to engine instruments and component files, and the lists of
-// the librarian.
+// program, the sampler, the play state, the user's settings file, the data
+// folders and the table that maps program names to engine instruments and
+// component files. The library preview (ZYPreview: the rendering, its clock
+// and the MIDI export) and the librarian's lists (ZYLibrarian) are parts of
+// it; the window reaches them through the controller, which tells the
+// processor what it must know through ZYControllerCallbacks.
 //
 // Threads and locks. The engine's managers are shared by every instance, so
 // the engine lock is one process-wide re-entrant lock; program changes, bank
@@ -41,7 +45,8 @@ enum ZYPlayState : int
 class ZYController
 {
 public:
-    explicit ZYController (ZYPlugin* owner);
+    // The callbacks may be null (nobody is told).
+    explicit ZYController (ZYControllerCallbacks* callbacks);
     ~ZYController();
 
     // ---- set-up --------------------------------------------------------
@@ -88,41 +93,53 @@ public:
     std::function<void (const RWCString& path)> componentsFileLoader;
 
     // ---- play states and the audio path --------------------------------
-    ZYPlayHead* getPlayHead() const noexcept             { return playHead.get(); }
+    ZYPlayHead* getPlayHead() const noexcept             { return preview.getPlayHead(); }
     int getPlayState() const noexcept                    { return playState.load (std::memory_order_acquire); }
     // All voices off at once, then the new state (under the sampler's lock).
     void setPlayState (int state);
     void allVoicesOff();
 
     // The largest n of 4 .. -4 with 2^n x hostTempo <= itemTempo; else -5.
-    static int bestSpeedExponent (int hostTempo, int itemTempo);
+    static int bestSpeedExponent (int hostTempo, int itemTempo) { return ZYPreview::bestSpeedExponent (hostTempo, itemTempo); }
     // Only while previewing; the exponent stays within -8 .. 8.
-    void doubleSpeed();
-    void halveSpeed();
-    int getSpeedExponent() const noexcept                { return speedExponent.load(); }
-    int getPreviewTempo() const;
+    void doubleSpeed()                                   { preview.doubleSpeed(); }
+    void halveSpeed()                                    { preview.halveSpeed(); }
+    int getSpeedExponent() const noexcept                { return preview.getSpeedExponent(); }
+    // The preview clock's tempo, whole beats per minute.
+    int getPreviewTempo() const                          { return preview.getPreviewTempo(); }
+
+    // Renders the selected item and starts previewing it (play state 2);
+    // false, and nothing changed, when there is nothing to preview.
+    bool renderSelectedItem()                            { return preview.renderSelectedItem(); }
+    // Writes the selected item as "HalvexMIDI.mid" (loop count cycles at the
+    // current speed) and returns the file's full path, or "".
+    juce::String exportMidiFile()                        { return preview.exportMidiFile(); }
 
     // Starts playing the sequence (once it holds a rendering): "Pitch Bend
     // Range" to 0.8 through the host, the speed exponent, the ticks and the
     // play head from the host's tempo and position (or from the item's tempo
-    // at 0 when the host gives none), and play state 2 last.
-    void startPreview (int itemTempo);
+    // at 0 when the host gives none), and play state 2 last. With
+    // newRendering, the preview's last rendering replaces the sequence first.
+    void startPreview (int itemTempo, bool newRendering = false);
 
     // The audio path: nothing while loading or silent; the host's MIDI in
     // play state 0; the sequence on the play head's clock in play state 2.
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& hostMidi) noexcept;
 
     // The host's position, copied at every block (bpm 0 when the host gives no tempo).
-    void setHostPosition (const juce::AudioPlayHead::CurrentPositionInfo& position) noexcept { hostPosition.store (position); }
-    juce::AudioPlayHead::CurrentPositionInfo getHostPosition() const noexcept { return hostPosition.load(); }
+    void setHostPosition (const juce::AudioPlayHead::CurrentPositionInfo& position) noexcept { preview.setHostPosition (position); }
+    juce::AudioPlayHead::CurrentPositionInfo getHostPosition() const noexcept { return preview.getHostPosition(); }
     // A position with every field zero, bpm included: what the controller
     // holds while the host gives none.
     static juce::AudioPlayHead::CurrentPositionInfo zeroPosition() noexcept;
     // The play head's position at the end of the last preview block.
-    juce::AudioPlayHead::CurrentPositionInfo getPreviewPosition() const noexcept { return previewPosition.load(); }
+    juce::AudioPlayHead::CurrentPositionInfo getPreviewPosition() const noexcept { return preview.getPreviewPosition(); }
 
-    // The sequence; change it only under the engine lock and while the play state is not 2.
-    ZYMidiSequence& getSequence() noexcept               { return sequence; }
+    // The playing sequence; change it only under the engine lock and while the play state is not 2.
+    ZYMidiSequence& getSequence() noexcept               { return preview.getSequence(); }
+    // The cell the preview plays now (-1 before the first cell of a preview).
+    int getCurrentCell() const noexcept                  { return preview.getSequence().getCurrentCell(); }
+    ZYPreview& getPreview() noexcept                     { return preview; }
     HXSynthesiser& getSynth() noexcept                   { return synth; }
     bool isLoading() const noexcept                      { return loading.load(); }
 
@@ -131,54 +148,57 @@ public:
     // The file an engine path (Windows form) names on this system; none when it has no place here.
     static juce::File nativeFile (const juce::String& enginePath);
 
-    // ---- read and written by the window ---------------------------------
-    int loopCount = 1;                   // cycles of the MIDI export, at least 1
-    juce::StringArray folderList;        // librarian folder entries
-    juce::StringArray itemList;          // librarian item entries
-    juce::String selectedItemId;         // hexadecimal identity of the selected item
-    int showPanes = 2;                   // pane mode of the window, saved as "ShowPanes"
+    // ---- the librarian ---------------------------------------------------
+    // The folder list of an engine instrument (the item list emptied).
+    void loadFolderList (const juce::String& instrumentName);
+    // The item list of a row of the folder list (empty for a row outside it).
+    void selectFolder (int row);
+    // Selects the item an identity (or a whole list entry) names and builds
+    // its view for a pane `width` pixels wide; its first layout, or null when
+    // it has none. An identity that names nothing loaded changes nothing;
+    // "" clears the selection.
+    const QBViewLayout* selectItem (const juce::String& identity, int width);
+    static juce::String escapeXmlCharacters (const juce::String& text) { return ZYLibrarian::escapeXmlCharacters (text); }
 
-    static constexpr int minSpeedExponent = -8;
-    static constexpr int maxSpeedExponent = 8;
+    // ---- read and written by the window (any thread) ----------------------
+    juce::StringArray getFolderList() const              { return librarian.getFolderList(); }
+    juce::StringArray getItemList() const                { return librarian.getItemList(); }
+    // The identity of the selected item ("" when none).
+    juce::String getSelectedItemId() const               { return librarian.getSelectedItemId(); }
+    // Cycles of the MIDI export, held to 1 .. 999.
+    int getLoopCount() const noexcept                    { return loopCount.load(); }
+    void setLoopCount (int count) noexcept               { loopCount = juce::jlimit (1, ZYPreview::maxLoopCount, count); }
+    // Pane mode of the window, saved as "ShowPanes".
+    int getShowPanes() const noexcept                    { return showPanes.load(); }
+    void setShowPanes (int mode) noexcept                { showPanes = mode; }
+    std::atomic<int> showPanes { 2 };
+
+    static constexpr int minSpeedExponent = ZYPreview::minSpeedExponent;
+    static constexpr int maxSpeedExponent = ZYPreview::maxSpeedExponent;
 
 private:
     void readProgramList();
-    void renderPreview (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
     void showWaitCursor (bool show);
     void refreshEditor();
 
+    ZYControllerCallbacks* callbacks;
     juce::OwnedArray<ZYProgram> programs;
     std::atomic<int> currentProgram { 0 };
     HXSynthesiser synth;
-    std::unique_ptr<ZYPlayHead> playHead;
     std::atomic<int> playState { zyPlaySilent };
-    ZYMidiSequence sequence;
     std::atomic<bool> loading { false };
     juce::ApplicationProperties settings;
-    std::atomic<double> sampleRate { 0.0 };
-    int blockSize = 0;
-    ZYSeqLock<juce::AudioPlayHead::CurrentPositionInfo> previewPosition;
-    ZYSeqLock<juce::AudioPlayHead::CurrentPositionInfo> hostPosition;
-
-    // The preview clock and the sequence position, in ticks; changed under
-    // the sampler's lock. The sequence position is computed from a base, so
-    // that fractions of a tick are kept at negative speed exponents.
-    juce::int64 lastTick = 0;
-    juce::int64 sequencePosition = 0;
-    juce::int64 tickBase = 0;
-    juce::int64 sequenceBase = 0;
-    int baseExponent = 0;
+    ZYPreview preview;
+    ZYLibrarian librarian;
+    std::atomic<int> loopCount { 1 };
 
     juce::File dataFolder;
     juce::String baseFolder;
-    std::atomic<int> speedExponent { 0 };
 
     juce::Array<juce::String> instrumentKeys;
     juce::Array<juce::String> instrumentNames;
     juce::Array<bool> raagFlags;
     juce::Array<juce::String> bankNames;
-
-    ZYPlugin* owner;
 
     JUCE_DECLARE_NON_COPYABLE (ZYController)
 };

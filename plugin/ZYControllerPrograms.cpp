@@ -120,6 +120,6 @@ void ZYController::showWaitCursor (bool show)
 
 void ZYController::refreshEditor()
 {
-    // The window follows the current program by itself (its timer compares
-    // the program it shows with the current one), whichever thread changed it.
+    if (callbacks != nullptr)
+        callbacks->editorRefreshNeeded();
 }

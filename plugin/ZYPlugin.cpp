@@ -3,6 +3,7 @@
 #include "ZYDefinitionText.h"
 #include "ZYEngineBoundary.h"
 #include "ZYPlugEditor.h"
+#include "ZYVendorCallHandler.h"
 
 #include <cmath>
 #include <cstdio>
@@ -77,7 +78,7 @@ ZYPlugin::ZYPlugin()
     for (int i = 0; i < ZYPluginParameters::count; ++i)
         values[i] = ZYPluginParameters::defaultValue (i);
 
-    controller = std::make_unique<ZYController> (this);
+    controller = std::make_unique<ZYController> (static_cast<ZYControllerCallbacks*> (this));
 
     // Only where the GUI runs (a host's wrapper); a processor made by a
     // command-line program or a test has no desktop to set.
@@ -104,6 +105,29 @@ bool ZYPlugin::onMessageThread()
 {
     const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
     return messageManager != nullptr && messageManager->currentThreadHasLockedMessageManager();
+}
+
+juce::pointer_sized_int ZYPlugin::handleVstManufacturerSpecific (juce::int32 index, juce::pointer_sized_int value,
+                                                                 void* ptr, float)
+{
+    return zyHandleVendorCall (*controller, index, value, ptr);
+}
+
+void ZYPlugin::bendRangeNotice (float value)
+{
+    setParameterNotifyingHost (ZYPluginParameters::pitchBendRange, value);
+}
+
+void ZYPlugin::editorRefreshNeeded()
+{
+    // The window compares the program it shows with the current one on its
+    // own timer, whichever thread changed it; on the message thread it is
+    // redrawn at once.
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+        return;
+
+    if (auto* editor = getActiveEditor())
+        editor->repaint();
 }
 
 juce::AudioProcessorEditor* ZYPlugin::createEditor()

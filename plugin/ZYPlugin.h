@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZYController.h"
+#include "ZYControllerCallbacks.h"
 #include "ZYLookAndFeel.h"
 #include "ZYPluginParameters.h"
 
@@ -12,7 +13,7 @@
 // The audio processor the host's plug-in wrapper drives, one per instance:
 // the twelve parameters, the saved state, and the audio blocks, which go to
 // the controller with everything else.
-class ZYPlugin : public juce::AudioProcessor
+class ZYPlugin : public juce::AudioProcessor, public juce::VSTCallbackHandler, private ZYControllerCallbacks
 {
 public:
     ZYPlugin();
@@ -57,6 +58,10 @@ public:
 
     ZYController& getController() noexcept                        { return *controller; }
 
+    // The plug-in's own VST 2.4 calls (ZYVendorCalls.h); 0 for every other.
+    juce::pointer_sized_int handleVstManufacturerSpecific (juce::int32 index, juce::pointer_sized_int value, void* ptr,
+                                                           float opt) override;
+
     // The state block: "VC2!", the byte length of the XML text (32-bit,
     // little-endian), the element on one line without a declaration, a zero
     // byte. The values are written with nine significant digits.
@@ -64,6 +69,10 @@ public:
 
 private:
     static bool onMessageThread();
+
+    // What the controller tells the processor.
+    void bendRangeNotice (float value) override;
+    void editorRefreshNeeded() override;
 
     std::atomic<float> values[ZYPluginParameters::count];
     // One look-and-feel for the whole process, the default while any instance

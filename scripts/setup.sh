@@ -10,6 +10,8 @@ PACKAGES=(
   libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev
   libxinerama-dev libxrandr-dev libxcursor-dev libjpeg-dev libpng-dev zlib1g-dev
   xvfb xauth sox
+  # The demo preview's MIDI export, read back by a parser of its own (midicsv).
+  midicsv
   fonts-proggy fonts-liberation2
   # The fuzz harnesses: clang and its libFuzzer runtime (libclang_rt.fuzzer of Debian 12's clang 14).
   clang libclang-rt-14-dev

@@ -12,6 +12,17 @@ std::uint64_t tickOf (double timeStamp) noexcept
 {
     return timeStamp > 0.0 ? (std::uint64_t) timeStamp : 0;
 }
+
+// The cell number of a cell marker ("Cell#" and the number, in a text meta
+// event), or -1 for any other event.
+int cellNumberOf (const juce::MidiMessage& m)
+{
+    if (! m.isTextMetaEvent())
+        return -1;
+
+    const auto text = m.getTextFromTextMetaEvent();
+    return text.startsWith ("Cell#") ? text.substring (6).getIntValue() : -1;
+}
 } // namespace
 
 ZYMidiSequence::ZYMidiSequence() = default;
@@ -29,7 +40,7 @@ void ZYMidiSequence::setTransposition (int semitones)
     transposition = semitones;
 }
 
-void ZYMidiSequence::indexEvent (double timeStamp, int eventIndex)
+void ZYMidiSequence::indexEvent (double timeStamp, int eventIndex, int cell)
 {
     const auto tick = tickOf (timeStamp);
     std::uint32_t k = 0;
@@ -45,7 +56,7 @@ void ZYMidiSequence::indexEvent (double timeStamp, int eventIndex)
             k = last.second + 1;
     }
 
-    timeIndex[{ tick, k }] = eventIndex;
+    timeIndex[{ tick, k }] = { eventIndex, cell };
 }
 
 int ZYMidiSequence::addEvent (const juce::MidiMessage& message)
@@ -56,7 +67,7 @@ int ZYMidiSequence::addEvent (const juce::MidiMessage& message)
         m.setNoteNumber ((m.getNoteNumber() + transposition) & 127);
 
     events.addEvent (m);
-    indexEvent (m.getTimeStamp(), events.getNumEvents() - 1);
+    indexEvent (m.getTimeStamp(), events.getNumEvents() - 1, cellNumberOf (m));
     return events.getNumEvents();
 }
 
@@ -102,7 +113,10 @@ void ZYMidiSequence::rebuildTimeIndex()
     timeIndex.clear();
 
     for (int i = 0; i < events.getNumEvents(); ++i)
-        indexEvent (events.getEventPointer (i)->message.getTimeStamp(), i);
+    {
+        const auto& m = events.getEventPointer (i)->message;
+        indexEvent (m.getTimeStamp(), i, cellNumberOf (m));
+    }
 }
 
 void ZYMidiSequence::addBetween (std::uint64_t start, std::uint64_t end, int numSamples, int sampleOffset,
@@ -115,23 +129,18 @@ void ZYMidiSequence::addBetween (std::uint64_t start, std::uint64_t end, int num
 
     for (auto it = timeIndex.lower_bound ({ start, 0 }); it != timeIndex.end() && it->first.first < end; ++it)
     {
-        auto* holder = events.getEventPointer (it->second);
+        if (it->second.cell >= 0)
+        {
+            currentCell.store (it->second.cell, std::memory_order_relaxed);
+            continue;
+        }
+
+        auto* holder = events.getEventPointer (it->second.event);
 
         if (holder == nullptr)
             continue;
 
         const auto& m = holder->message;
-
-        if (m.isTextMetaEvent())
-        {
-            const auto text = m.getTextFromTextMetaEvent();
-
-            if (text.startsWith ("Cell#"))
-            {
-                currentCell.store (text.substring (6).getIntValue(), std::memory_order_relaxed);
-                continue;
-            }
-        }
 
         const double position = (m.getTimeStamp() - (double) start) / length * numSamples;
         buffer.addEvent (m, sampleOffset + (int) position);
@@ -160,15 +169,22 @@ std::uint64_t ZYMidiSequence::fold (std::uint64_t tick) const noexcept
 juce::MidiBuffer ZYMidiSequence::getEventsInRange (std::uint64_t start, std::uint64_t end, int numSamples)
 {
     juce::MidiBuffer buffer;
+    getEventsInRange (start, end, numSamples, buffer);
+    return buffer;
+}
+
+void ZYMidiSequence::getEventsInRange (std::uint64_t start, std::uint64_t end, int numSamples, juce::MidiBuffer& buffer)
+{
+    buffer.clear();
     const float span = (float) (end - start);
 
     if (timeIndex.empty())
-        return buffer;
+        return;
 
     if (loopLength <= 0)
     {
         addBetween (start, end, numSamples, 0, buffer);
-        return buffer;
+        return;
     }
 
     const auto foldedStart = fold (start);
@@ -177,7 +193,7 @@ juce::MidiBuffer ZYMidiSequence::getEventsInRange (std::uint64_t start, std::uin
     if (foldedEnd >= foldedStart)
     {
         addBetween (foldedStart, foldedEnd, numSamples, 0, buffer);
-        return buffer;
+        return;
     }
 
     // The range wraps at the loop end: its head plays up to the loop end, its
@@ -188,5 +204,4 @@ juce::MidiBuffer ZYMidiSequence::getEventsInRange (std::uint64_t start, std::uin
 
     addBetween (foldedStart, (std::uint64_t) loopLength, head, 0, buffer);
     addBetween ((std::uint64_t) loopHalf, foldedEnd, tail, head, buffer);
-    return buffer;
 }

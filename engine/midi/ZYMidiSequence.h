@@ -53,6 +53,9 @@ public:
     // The events of the ticks [start, end), folded into the loop, at sample
     // positions proportional to their place in the range over n samples.
     juce::MidiBuffer getEventsInRange (std::uint64_t start, std::uint64_t end, int numSamples);
+    // The same into a buffer of the caller's (emptied first): with room made
+    // in advance, this allocates nothing (the audio thread's form).
+    void getEventsInRange (std::uint64_t start, std::uint64_t end, int numSamples, juce::MidiBuffer& buffer);
 
     // Adds the events of ticks [start, end) to the buffer at proportional
     // sample positions over n samples; cell markers set the current cell
@@ -60,6 +63,8 @@ public:
     void getEventsBetween (std::uint64_t start, std::uint64_t end, int numSamples, juce::MidiBuffer& buffer);
 
     int getCurrentCell() const noexcept                   { return currentCell.load (std::memory_order_relaxed); }
+    // Back to -1: no cell played yet.
+    void resetCurrentCell() noexcept                      { currentCell.store (-1, std::memory_order_relaxed); }
 
     // The events themselves, for the MIDI export.
     const juce::MidiMessageSequence& getEvents() const noexcept  { return events; }
@@ -68,13 +73,21 @@ private:
     // (tick, k): k numbers the events of one tick in event order, without bound.
     using TimeKey = std::pair<std::uint64_t, std::uint32_t>;
 
-    void indexEvent (double timeStamp, int eventIndex);
+    // An indexed event: its place in the events, and its cell number when it
+    // is a cell marker (read once, when it is indexed), else -1.
+    struct Indexed
+    {
+        int event;
+        int cell;
+    };
+
+    void indexEvent (double timeStamp, int eventIndex, int cell);
     void addBetween (std::uint64_t start, std::uint64_t end, int numSamples, int sampleOffset,
                      juce::MidiBuffer& buffer);
     std::uint64_t fold (std::uint64_t tick) const noexcept;
 
     juce::MidiMessageSequence events;
-    std::map<TimeKey, int> timeIndex;
+    std::map<TimeKey, Indexed> timeIndex;
     int loopHalf = 0;
     int loopLength = 0;
     std::atomic<int> currentCell { -1 };

@@ -4,6 +4,7 @@
 
 #include "ZYArt.h"
 #include "support/EditorFixture.h"
+#include "ZYLibEditor.h"
 
 namespace
 {
@@ -292,8 +293,18 @@ TEST_F (EditorTest, PanicFromAPreviewEndsInHostMidiState)
 {
     auto& window = open();
     controller().setPlayState (zyPlayPreview);
+
+    juce::Button* play = nullptr;
+    for (auto* c : window.getLibrarian().getChildren())
+        if (c->getName() == "playButton")
+            play = dynamic_cast<juce::Button*> (c);
+
+    ASSERT_NE (play, nullptr);
+    play->setToggleState (true, juce::dontSendNotification);
+
     window.buttonClicked (child<juce::Button> ("panicButton"));
     EXPECT_EQ (controller().getPlayState(), zyPlayHostMidi);
+    EXPECT_FALSE (play->getToggleState());
 }
 
 TEST (ImageSlider, ThumbTravelsEightyNinePixelsInTheWindowsSliders)

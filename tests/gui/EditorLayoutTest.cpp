@@ -2,10 +2,12 @@
 // names, kinds and bounds, and the pane modes with the window sizes.
 
 #include "support/EditorFixture.h"
+#include "ZYLibEditor.h"
+#include "ZYLibSequencePane.h"
 
 namespace
 {
-enum class Kind { imageButton, knob, imageSlider, label, panel, meter };
+enum class Kind { imageButton, knob, imageSlider, label, librarian, pane, meter };
 
 struct ChildRow
 {
@@ -29,8 +31,8 @@ const ChildRow children[] = {
     { "mPitchMainCentKnob", Kind::knob, { 106, 372, 48, 48 } },
     { "mPanKnob", Kind::knob, { 269, 269, 48, 48 } },
     { "mPitchAltKnob", Kind::knob, { 187, 372, 48, 48 } },
-    { "librarianPanel", Kind::panel, { 344, 0, 533, 447 } },
-    { "sequencePane", Kind::panel, { 0, 447, 877, 272 } },
+    { "librarianPanel", Kind::librarian, { 344, 0, 533, 447 } },
+    { "sequencePane", Kind::pane, { 0, 447, 877, 272 } },
     { "panicButton", Kind::imageButton, { 174, 117, 32, 24 } },
     { "aboutButton", Kind::imageButton, { 248, 66, 38, 32 } },
     { "", Kind::meter, { 179, 64, 9, 51 } },
@@ -54,9 +56,8 @@ bool isKind (juce::Component* c, Kind kind)
             auto* s = dynamic_cast<juce::Slider*> (c);
             return s != nullptr && dynamic_cast<ZYImageSlider*> (c) == nullptr && s->getSliderStyle() == juce::Slider::Rotary;
         }
-        case Kind::panel:
-            return dynamic_cast<juce::Button*> (c) == nullptr && dynamic_cast<juce::Slider*> (c) == nullptr
-                   && dynamic_cast<juce::Label*> (c) == nullptr;
+        case Kind::librarian:   return dynamic_cast<ZYLibEditor*> (c) != nullptr;
+        case Kind::pane:        return dynamic_cast<ZYLibSequencePane*> (c) != nullptr;
     }
 
     return false;
@@ -64,7 +65,7 @@ bool isKind (juce::Component* c, Kind kind)
 
 TEST_F (EditorTest, ChildrenInCreationOrderWithNamesKindsAndBounds)
 {
-    controller().showPanes = 2;
+    controller().setShowPanes (2);
     auto& window = open();
 
     ASSERT_EQ (window.getNumChildComponents(), (int) std::size (children));
@@ -98,7 +99,7 @@ class PaneModes : public EditorTest, public ::testing::WithParamInterface<PaneRo
 TEST_P (PaneModes, SizeAndVisibilityFollowTheMode)
 {
     const auto row = GetParam();
-    controller().showPanes = row.mode;
+    controller().setShowPanes (row.mode);
     auto& window = open();
 
     EXPECT_EQ (window.getWidth(), row.width);
@@ -117,21 +118,21 @@ INSTANTIATE_TEST_SUITE_P (Window, PaneModes,
 
 TEST_F (EditorTest, LibrarianTogglesHideAShownLibrarianAndShowBothPanesOtherwise)
 {
-    controller().showPanes = 1;
+    controller().setShowPanes (1);
     auto& window = open();
 
     window.buttonClicked (child<juce::Button> ("showLibrarianSetButton"));
-    EXPECT_EQ (controller().showPanes, 0);
+    EXPECT_EQ (controller().getShowPanes(), 0);
     EXPECT_EQ (window.getBounds().getWidth(), 344);
     EXPECT_EQ (window.getBounds().getHeight(), 447);
 
     window.buttonClicked (child<juce::Button> ("showLibrarianButton"));
-    EXPECT_EQ (controller().showPanes, 2);
+    EXPECT_EQ (controller().getShowPanes(), 2);
     EXPECT_EQ (window.getWidth(), 877);
     EXPECT_EQ (window.getHeight(), 719);
 
     window.buttonClicked (child<juce::Button> ("showLibrarianSetButton"));
-    EXPECT_EQ (controller().showPanes, 0);
+    EXPECT_EQ (controller().getShowPanes(), 0);
 }
 
 TEST_F (EditorTest, OpensAndClosesRepeatedlyWithoutAssertions)

@@ -23,13 +23,13 @@ TEST (ControllerSetup, FreshControllerIsSilentOnProgramZero)
 
     EXPECT_EQ (controller.getPlayState(), zyPlaySilent);
     EXPECT_EQ (controller.getCurrentProgramIndex(), 0);
-    EXPECT_EQ (controller.loopCount, 1);
+    EXPECT_EQ (controller.getLoopCount(), 1);
     EXPECT_EQ (controller.getSpeedExponent(), 0);
     EXPECT_EQ (controller.getSynth().getNumSounds(), 0);
     EXPECT_EQ (controller.getPlayHead()->getTempo(), 120.0);
     EXPECT_EQ (controller.getPreviewTempo(), 120);
     EXPECT_FALSE (controller.isLoading());
-    EXPECT_TRUE (controller.selectedItemId.isEmpty());
+    EXPECT_TRUE (controller.getSelectedItemId().isEmpty());
 }
 
 TEST (ControllerSetup, ProgramListFromTheDataFolder)

@@ -3,6 +3,7 @@
 #include "ZYFontData.h"
 
 #include <cmath>
+#include <functional>
 
 // The look: a charcoal panel, silver knob faces, saffron captions and frames.
 namespace
@@ -386,6 +387,193 @@ juce::Image aboutBackground (const Fonts& fonts)
     g.drawLine (16.0f, 174.5f, 305.0f, 174.5f, 1.0f);
     return image;
 }
+
+// ---- the librarian ---------------------------------------------------------
+
+// A panel face shared by the librarian and the sequence pane.
+void panelFace (juce::Graphics& g, int w, int h)
+{
+    verticalGradient (g, panelTop, panelBottom, { 0.0f, 0.0f, (float) w, (float) h });
+    g.fillAll();
+
+    for (int y = 0; y < h; y += 3)
+    {
+        g.setColour (juce::Colour ((juce::uint8) 255, (juce::uint8) 255, (juce::uint8) 255, (juce::uint8) (3 + (y * 7) % 5)));
+        g.fillRect (0, y, w, 1);
+    }
+
+    g.setColour (juce::Colour (0xff4c4c54));
+    g.drawRect (0, 0, w, h, 1);
+}
+
+void leftText (juce::Graphics& g, const juce::Font& font, juce::Colour colour, const juce::String& text, int x, int y,
+               int width = 120, int height = 10)
+{
+    g.setColour (colour);
+    g.setFont (font);
+    g.drawText (text, x, y, width, height, juce::Justification::centredLeft, false);
+}
+
+juce::Image librarianBackground (const Fonts& fonts)
+{
+    auto image = newImage (false, 533, 447);
+    juce::Graphics g (image);
+    panelFace (g, 533, 447);
+
+    g.setColour (saffron);
+    g.setFont (fonts.heavy (18.0f));
+    g.drawText ("LIBRARY", 23, 22, 200, 24, juce::Justification::centredLeft, false);
+    leftText (g, fonts.small(), caption, "CHOOSE AN ITEM, PLAY IT, DRAG ITS NAME OUT AS MIDI", 24, 48, 400);
+
+    // The tables' fields, with their captions; light enough for the selected row's shade to show.
+    const auto tableField = [&g] (juce::Rectangle<float> area)
+    {
+        g.setColour (juce::Colour (0xff2c2c34));
+        g.fillRoundedRectangle (area, 4.0f);
+        g.setColour (rim);
+        g.drawRoundedRectangle (area.reduced (0.5f), 4.0f, 1.0f);
+    };
+
+    leftText (g, fonts.small(), saffron, "FOLDERS", 25, 74);
+    tableField ({ 21.0f, 86.0f, 231.0f, 332.0f });
+    leftText (g, fonts.small(), saffron, "ITEMS", 284, 74);
+    tableField ({ 280.0f, 86.0f, 232.0f, 188.0f });
+
+    // The item's name (dragged out as a file) and the loop count.
+    leftText (g, fonts.small(), caption, "DRAG TO EXPORT", 282, 286, 110);
+    leftText (g, fonts.small(), caption, "LOOPS", 400, 303, 34);
+    field (g, { 278.0f, 320.0f, 236.0f, 24.0f }, 3.0f);
+    field (g, { 431.0f, 298.0f, 41.0f, 20.0f }, 3.0f);
+
+    // Tempo and position.
+    leftText (g, fonts.small(), caption, "BPM", 284, 362, 34);
+    field (g, { 317.0f, 354.0f, 56.0f, 25.0f }, 3.0f);
+    leftText (g, fonts.small(), caption, "POSITION", 383, 362, 48);
+    field (g, { 430.0f, 354.0f, 88.0f, 25.0f }, 3.0f);
+
+    // The transport's well.
+    g.setColour (juce::Colour (0xff141418));
+    g.fillRoundedRectangle (271.0f, 381.0f, 248.0f, 34.0f, 5.0f);
+    return image;
+}
+
+// A transport button: a rounded face, a glyph drawn by the caller, lit when down.
+juce::Image transportButton (int w, int h, int state, const std::function<void (juce::Graphics&, juce::Colour)>& glyph)
+{
+    auto image = newImage (true, w, h);
+    juce::Graphics g (image);
+    const juce::Rectangle<float> face (1.5f, 1.5f, (float) w - 3.0f, (float) h - 3.0f);
+
+    if (state == 2)
+        verticalGradient (g, juce::Colour (0xfff0b858), juce::Colour (0xff9a5a14), face);
+    else
+        verticalGradient (g, juce::Colour (0xff54545c).withMultipliedBrightness (state == 1 ? 1.3f : 1.0f),
+                          juce::Colour (0xff1c1c20), face);
+
+    g.fillRoundedRectangle (face, 4.0f);
+    g.setColour (state == 2 ? juce::Colour (0xff3a1c04) : juce::Colours::black);
+    g.drawRoundedRectangle (face, 4.0f, 1.0f);
+    glyph (g, state == 2 ? juce::Colour (0xff1a0c02) : state == 1 ? saffron : caption);
+    return image;
+}
+
+juce::Image playButton (const Fonts& fonts, int state)
+{
+    return transportButton (state == 0 ? 84 : 85, 28, state, [&] (juce::Graphics& g, juce::Colour c)
+    {
+        juce::Path triangle;
+        triangle.addTriangle (16.0f, 8.0f, 16.0f, 20.0f, 26.0f, 14.0f);
+        g.setColour (c);
+        g.fillPath (triangle);
+        g.setFont (fonts.heavy (12.0f));
+        g.drawText (state == 2 ? "STOP" : "PLAY", 30, 7, 46, 14, juce::Justification::centredLeft, false);
+    });
+}
+
+juce::Image speedButton (const Fonts& fonts, int state, bool half)
+{
+    return transportButton (83, 28, state, [&] (juce::Graphics& g, juce::Colour c)
+    {
+        g.setColour (c);
+        g.setFont (fonts.heavy (12.0f));
+        g.drawText (half ? "SPEED /2" : "SPEED x2", 4, 7, 75, 14, juce::Justification::centred, false);
+    });
+}
+
+juce::Image paneToggle (const Fonts& fonts, int w, int h, bool over, bool shown)
+{
+    auto image = newImage (true, w, h);
+    juce::Graphics g (image);
+    // The window cuts the taller toggle 28 pixels below its top: its face stays above that.
+    const auto faceHeight = juce::jmin (h, 26);
+    const juce::Rectangle<float> face (0.5f, 0.5f, (float) w - 1.0f, (float) faceHeight - 1.0f);
+
+    verticalGradient (g, juce::Colour (0xff3c3c44).withMultipliedBrightness (over ? 1.3f : 1.0f), juce::Colour (0xff202026), face);
+    g.fillRoundedRectangle (face, 5.0f);
+    g.setColour (over || shown ? saffron : rim);
+    g.drawRoundedRectangle (face, 5.0f, 1.0f);
+
+    juce::Path arrow;
+    const auto cy = (float) faceHeight / 2.0f;
+
+    if (shown)
+        arrow.addTriangle (10.0f, cy + 3.0f, 18.0f, cy + 3.0f, 14.0f, cy - 3.0f);
+    else
+        arrow.addTriangle (10.0f, cy - 3.0f, 18.0f, cy - 3.0f, 14.0f, cy + 3.0f);
+
+    g.setColour (over || shown ? saffron : caption);
+    g.fillPath (arrow);
+    g.setFont (fonts.heavy (11.0f));
+    g.drawText (shown ? "HIDE SEQUENCE" : "SHOW SEQUENCE", 24, 0, w - 28, faceHeight, juce::Justification::centredLeft, false);
+    return image;
+}
+
+// The loop count's small plus and minus, opaque.
+juce::Image loopStep (bool plus, bool over)
+{
+    const int w = plus ? 7 : 6, h = plus ? 8 : 7;
+    auto image = newImage (false, w, h);
+    juce::Graphics g (image);
+    g.fillAll (inset);
+    g.setColour (over ? saffron : caption);
+    g.fillRect (0, h / 2, w, 1);
+
+    if (plus)
+        g.fillRect (w / 2, 1, 1, h - 2);
+
+    return image;
+}
+
+// ---- the sequence pane -----------------------------------------------------
+
+juce::Image paneBackground (const Fonts& fonts)
+{
+    auto image = newImage (false, 877, 272);
+    juce::Graphics g (image);
+    panelFace (g, 877, 272);
+
+    g.setColour (saffron);
+    g.setFont (fonts.heavy (15.0f));
+    g.drawText ("SEQUENCE", 32, 16, 200, 20, juce::Justification::centredLeft, false);
+    leftText (g, fonts.small(), caption, "THE PLAYING CELL LIGHTS UP", 130, 22, 300);
+
+    // The frame around the cells' viewport (32, 48, 816 x 192).
+    field (g, { 28.0f, 44.0f, 824.0f, 200.0f }, 5.0f);
+    g.setColour (juce::Colour (0xff08080a));
+    g.fillRect (32, 48, 816, 192);
+    return image;
+}
+
+// A cell's face, stretched over the cell's width: a vertical gradient.
+juce::Image cellFace (bool highlight)
+{
+    auto image = newImage (false, 1, 20);
+    juce::Graphics g (image);
+    verticalGradient (g, highlight ? juce::Colour (0xfff4bc5c) : juce::Colour (0xff5a6270),
+                      highlight ? juce::Colour (0xffa0520c) : juce::Colour (0xff1e2228), { 0.0f, 0.0f, 1.0f, 20.0f });
+    g.fillAll();
+    return image;
+}
 } // namespace
 
 std::vector<ZYArtPicture> drawWindowArtwork()
@@ -408,5 +596,26 @@ std::vector<ZYArtPicture> drawWindowArtwork()
         { "meterUnlit.png", meter (false) },
         { "meterLit.png", meter (true) },
         { "aboutBackground.png", aboutBackground (fonts) },
+        { "librarianBackground.png", librarianBackground (fonts) },
+        { "playNormal.png", playButton (fonts, 0) },
+        { "playOver.png", playButton (fonts, 1) },
+        { "playDown.png", playButton (fonts, 2) },
+        { "halfNormal.png", speedButton (fonts, 0, true) },
+        { "halfOver.png", speedButton (fonts, 1, true) },
+        { "halfDown.png", speedButton (fonts, 2, true) },
+        { "doubleNormal.png", speedButton (fonts, 0, false) },
+        { "doubleOver.png", speedButton (fonts, 1, false) },
+        { "doubleDown.png", speedButton (fonts, 2, false) },
+        { "seqPaneNormal.png", paneToggle (fonts, 127, 24, false, false) },
+        { "seqPaneOver.png", paneToggle (fonts, 127, 24, true, false) },
+        { "seqPaneSetNormal.png", paneToggle (fonts, 135, 39, false, true) },
+        { "seqPaneSetOver.png", paneToggle (fonts, 135, 39, true, true) },
+        { "plusNormal.png", loopStep (true, false) },
+        { "plusOver.png", loopStep (true, true) },
+        { "minusNormal.png", loopStep (false, false) },
+        { "minusOver.png", loopStep (false, true) },
+        { "paneBackground.png", paneBackground (fonts) },
+        { "cellNormal.png", cellFace (false) },
+        { "cellHighlight.png", cellFace (true) },
     };
 }

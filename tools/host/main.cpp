@@ -4,13 +4,18 @@
 // parameters and the program, saves and restores its state chunk, and plays a
 // Standard MIDI File or notes given on the command line through it into a WAV
 // file, under a host transport whose tempo, position and state it controls.
+// Through the plug-in's own calls (ZYVendorCalls.h) it lists the library of
+// the program, selects a folder and an item, exports the item as a MIDI file
+// and plays its preview.
 
+#include "ZYVendorCalls.h"
 #include "ZYVstPlugin.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -20,6 +25,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -44,8 +50,17 @@ const char* const usage =
     "  --out FILE.wav         write the output (24-bit stereo WAV)\n"
     "  --float                write 32-bit float samples instead\n"
     "  --automation           print the parameter changes the plug-in reported\n"
+    "The library of the program (not with --layer):\n"
+    "  --list                 print the folder list, each folder followed by its items (indented)\n"
+    "  --folder N|PATH        select the folder of row N (0: the first listed) or of the listed path\n"
+    "  --item N|NAME          select the item of row N of that folder, or of that name\n"
+    "  --export-midi FILE     export the item as a MIDI file, copied to FILE (prints the plug-in's file)\n"
+    "  --cycles N             cycles of the export, 1..999 (default 1)\n"
+    "  --preview              play the item's preview instead of MIDI input, in real time (needs --out)\n"
+    "  --halve, --double      halve or double the preview's speed once it plays (repeatable, in order)\n"
     "Settings are applied in the order above: state, program, parameters, then --save-state and --info,\n"
-    "then playing.\n";
+    "then playing. When the library is used, the host first processes one block, then applies --list,\n"
+    "--folder and --item, --export-midi, then --preview (and its speed changes) before the other blocks.\n";
 
 struct UsageError : std::runtime_error
 {
@@ -70,6 +85,17 @@ struct Options
     std::map<int, std::string> layers;
     double length = 0.0;
     bool lengthGiven = false;
+
+    // The library.
+    bool list = false, preview = false;
+    std::string folder, item, exportMidi;
+    int cycles = 1;
+    std::vector<int> speedChanges; // -1 halve, +1 double, in order
+
+    bool usesLibrary() const
+    {
+        return list || preview || ! folder.empty() || ! item.empty() || ! exportMidi.empty() || ! speedChanges.empty();
+    }
 };
 
 double toNumber (const std::string& text, const std::string& what)
@@ -171,6 +197,21 @@ Options parseArguments (int argc, char** argv)
             o.lengthGiven = true;
         }
         else if (a == "--note")            addNote (o, value());
+        else if (a == "--list")            o.list = true;
+        else if (a == "--preview")         o.preview = true;
+        else if (a == "--folder")          o.folder = value();
+        else if (a == "--item")            o.item = value();
+        else if (a == "--export-midi")     o.exportMidi = value();
+        else if (a == "--halve")           o.speedChanges.push_back (-1);
+        else if (a == "--double")          o.speedChanges.push_back (1);
+        else if (a == "--cycles")
+        {
+            const auto v = value();
+            o.cycles = toInteger (v, "cycle count");
+
+            if (o.cycles < 1 || o.cycles > 999)
+                throw UsageError ("the cycle count must lie between 1 and 999: " + v);
+        }
         else if (a == "--param" || a == "--layer")
         {
             const auto v = value();
@@ -210,6 +251,21 @@ Options parseArguments (int argc, char** argv)
 
     if (! o.layers.empty() && ! o.program.empty())
         throw UsageError ("--program and --layer cannot be combined");
+
+    if (! o.layers.empty() && o.usesLibrary())
+        throw UsageError ("the library options cannot be combined with --layer");
+
+    if (o.preview && (! o.midiFile.empty() || ! o.notes.empty()))
+        throw UsageError ("--preview cannot be combined with --midi or --note");
+
+    if (o.preview && o.outFile.empty())
+        throw UsageError ("--preview needs --out");
+
+    if (! o.speedChanges.empty() && ! o.preview)
+        throw UsageError ("--halve and --double need --preview");
+
+    if (! o.item.empty() && o.folder.empty())
+        throw UsageError ("--item needs --folder");
 
     return o;
 }
@@ -367,6 +423,187 @@ void writeWav (const std::string& path, const juce::AudioBuffer<float>& audio, d
         throw std::runtime_error ("cannot write " + path);
 }
 
+// ---- the library, through the plug-in's own calls ----------------------------
+
+// One of the plug-in's own calls; its text answer (grown until it fits) into text.
+std::intptr_t vendorCall (ZYVstPlugin& plugin, ZYVendorOperation operation, ZYVendorCall& call, std::string* text = nullptr)
+{
+    std::vector<char> buffer (text != nullptr ? 4096 : 0);
+
+    for (;;)
+    {
+        call.text = buffer.empty() ? nullptr : buffer.data();
+        call.capacity = (std::int64_t) buffer.size();
+        call.length = 0;
+        const auto answer = plugin.dispatch (effVendorSpecific, zyVendorIndex, operation, &call);
+
+        if (text == nullptr)
+            return answer;
+
+        if (call.length < call.capacity)
+        {
+            text->assign (buffer.data(), (size_t) call.length);
+            return answer;
+        }
+
+        buffer.resize ((size_t) call.length + 1);
+    }
+}
+
+std::vector<std::string> splitLines (const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+
+    while (start < text.size())
+    {
+        const auto end = text.find ('\n', start);
+        lines.push_back (text.substr (start, end - start));
+
+        if (end == std::string::npos)
+            break;
+
+        start = end + 1;
+    }
+
+    return lines;
+}
+
+// An entry as the window shows it: without its " [identity]".
+std::string shownEntry (const std::string& entry)
+{
+    const auto open = entry.rfind (" [");
+    return open == std::string::npos ? entry : entry.substr (0, open);
+}
+
+// The listed path of a folder entry ("003 Teentaal:Variations [...]" -> "Teentaal:Variations").
+std::string folderPath (const std::string& entry)
+{
+    const auto shown = shownEntry (entry);
+    return shown.size() > 4 ? shown.substr (4) : std::string();
+}
+
+// The row a choice names: its number when it is one, else the first row whose entry matches.
+template <typename Matches>
+int findRow (const std::vector<std::string>& entries, const std::string& choice, const char* what, Matches&& matches)
+{
+    try
+    {
+        const int row = toInteger (choice, what);
+
+        if (row < 0 || row >= (int) entries.size())
+            throw std::runtime_error (std::string ("no ") + what + " " + choice + " (the list has "
+                                      + std::to_string (entries.size()) + ")");
+
+        return row;
+    }
+    catch (const UsageError&)
+    {
+    }
+
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (matches (entries[i]))
+            return (int) i;
+
+    throw std::runtime_error (std::string ("no ") + what + " \"" + choice + "\"");
+}
+
+std::vector<std::string> loadFolders (ZYVstPlugin& plugin)
+{
+    ZYVendorCall call;
+    std::string text;
+
+    if (vendorCall (plugin, zyVendorLoadFolderList, call, &text) != 1)
+        throw std::runtime_error ("the plug-in does not answer the library calls");
+
+    return splitLines (text);
+}
+
+std::vector<std::string> selectFolder (ZYVstPlugin& plugin, int row)
+{
+    ZYVendorCall call;
+    call.number = row;
+    std::string text;
+
+    if (vendorCall (plugin, zyVendorSelectFolder, call, &text) != 1)
+        throw std::runtime_error ("the plug-in cannot select folder row " + std::to_string (row));
+
+    return splitLines (text);
+}
+
+void listLibrary (ZYVstPlugin& plugin)
+{
+    const auto folders = loadFolders (plugin);
+
+    for (size_t row = 0; row < folders.size(); ++row)
+    {
+        std::printf ("%s\n", shownEntry (folders[row]).c_str());
+
+        for (const auto& item : selectFolder (plugin, (int) row))
+            std::printf ("  %s\n", shownEntry (item).c_str());
+    }
+}
+
+void selectLibraryItem (ZYVstPlugin& plugin, const Options& o)
+{
+    const auto folders = loadFolders (plugin);
+    const int folderRow = findRow (folders, o.folder, "folder",
+                                   [&] (const std::string& entry) { return folderPath (entry) == o.folder; });
+    const auto items = selectFolder (plugin, folderRow);
+    std::printf ("folder: %s\n", shownEntry (folders[(size_t) folderRow]).c_str());
+
+    if (o.item.empty())
+        return;
+
+    // An item entry is "NNN " + folder name + " : " + item name + " [identity]".
+    const int itemRow = findRow (items, o.item, "item", [&] (const std::string& entry) {
+        const auto shown = shownEntry (entry);
+        const auto tail = " : " + o.item;
+        return shown.size() >= tail.size() && shown.compare (shown.size() - tail.size(), tail.size(), tail) == 0;
+    });
+
+    const auto& entry = items[(size_t) itemRow];
+    ZYVendorCall call;
+    call.identity = entry.c_str();
+
+    if (vendorCall (plugin, zyVendorSelectItem, call) != 1)
+        throw std::runtime_error ("the plug-in cannot select the item " + shownEntry (entry));
+
+    std::printf ("item: %s\n", shownEntry (entry).c_str());
+}
+
+void exportMidi (ZYVstPlugin& plugin, const Options& o)
+{
+    ZYVendorCall call;
+    call.number = o.cycles;
+    std::string written;
+
+    if (vendorCall (plugin, zyVendorExportMidi, call, &written) != 1 || written.empty())
+        throw std::runtime_error ("the plug-in wrote no MIDI file (is an item selected?)");
+
+    std::printf ("midi export: %s\n", written.c_str());
+
+    const auto source = juce::File (juce::String::fromUTF8 (written.c_str()));
+    const auto target = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (o.exportMidi));
+
+    if (source != target && ! source.copyFileTo (target))
+        throw std::runtime_error ("cannot write " + o.exportMidi);
+}
+
+void startPreview (ZYVstPlugin& plugin, const Options& o)
+{
+    ZYVendorCall call;
+
+    if (vendorCall (plugin, zyVendorPreview, call) != 1)
+        throw std::runtime_error ("the plug-in cannot preview (is an item selected?)");
+
+    for (const int change : o.speedChanges)
+        vendorCall (plugin, change < 0 ? zyVendorHalveSpeed : zyVendorDoubleSpeed, call);
+
+    vendorCall (plugin, zyVendorGetState, call);
+    std::printf ("preview: play state %d, speed exponent %d\n", (int) call.state, (int) call.number);
+}
+
 int run (const Options& options)
 {
     Options o = options;
@@ -420,61 +657,103 @@ int run (const Options& options)
                       [] (const TimedEvent& a, const TimedEvent& b) { return a.seconds < b.seconds; });
 
     const bool plays = ! o.outFile.empty();
+    const bool usesLibrary = o.usesLibrary();
+    const double rate = o.transport.sampleRate;
+    const int block = o.transport.blockSize;
+    double seconds = o.length;
 
-    if (plays)
-    {
-        const double rate = o.transport.sampleRate;
-        const int block = o.transport.blockSize;
-        double seconds = o.length;
+    if (! o.lengthGiven)
+        seconds = (events.empty() ? 0.0 : events.back().seconds) + 2.0;
 
-        if (! o.lengthGiven)
-            seconds = (events.empty() ? 0.0 : events.back().seconds) + 2.0;
+    // The output is held in one buffer, whose length is an int.
+    if (plays && seconds * rate > (double) std::numeric_limits<int>::max())
+        throw std::runtime_error ("the output would be too long: " + std::to_string (seconds) + " s");
 
-        // The output is held in one buffer, whose length is an int.
-        if (seconds * rate > (double) std::numeric_limits<int>::max())
-            throw std::runtime_error ("the output would be too long: " + std::to_string (seconds) + " s");
+    const auto total = plays ? (std::int64_t) std::llround (seconds * rate) : 0;
+    const int numOut = std::max (2, first.effect().numOutputs);
+    juce::AudioBuffer<float> mix (numOut, (int) std::max<std::int64_t> (total, 1));
+    mix.clear();
 
-        const auto total = (std::int64_t) std::llround (seconds * rate);
-        const int numOut = std::max (2, first.effect().numOutputs);
-        juce::AudioBuffer<float> mix (numOut, (int) std::max<std::int64_t> (total, 1));
-        mix.clear();
-
+    if (plays || usesLibrary)
         for (auto& layer : layers)
             layer.plugin->start();
 
-        size_t next = 0;
-        std::vector<std::vector<float>> out;
+    size_t next = 0;
+    std::vector<std::vector<float>> out;
 
-        for (std::int64_t pos = 0; pos < total; pos += block)
+    // One block from pos, n samples long, into the output when it is kept.
+    auto processBlock = [&] (std::int64_t pos, int n, bool keep)
+    {
+        std::vector<std::vector<ZYVstPlugin::MidiEvent>> perLayer (layers.size());
+
+        while (next < events.size() && (std::int64_t) std::llround (events[next].seconds * rate) < pos + n)
         {
-            const int n = (int) std::min<std::int64_t> (block, total - pos);
-            std::vector<std::vector<ZYVstPlugin::MidiEvent>> perLayer (layers.size());
-
-            while (next < events.size() && (std::int64_t) std::llround (events[next].seconds * rate) < pos + n)
-            {
-                const auto& e = events[next++];
-                const int offset = (int) std::max<std::int64_t> (0, std::llround (e.seconds * rate) - pos);
-                const int channel = (e.bytes[0] & 0x0f) + 1;
-
-                for (size_t l = 0; l < layers.size(); ++l)
-                    if (layers[l].channel == 0 || layers[l].channel == channel)
-                        perLayer[l].push_back ({ offset, { e.bytes[0], e.bytes[1], e.bytes[2] } });
-            }
-
-            o.transport.samplePosition = pos;
+            const auto& e = events[next++];
+            const int offset = (int) std::max<std::int64_t> (0, std::llround (e.seconds * rate) - pos);
+            const int channel = (e.bytes[0] & 0x0f) + 1;
 
             for (size_t l = 0; l < layers.size(); ++l)
-            {
-                layers[l].plugin->process (perLayer[l], out, n);
-
-                for (int c = 0; c < numOut && c < (int) out.size(); ++c)
-                    mix.addFrom (c, (int) pos, out[(size_t) c].data(), n);
-            }
+                if (layers[l].channel == 0 || layers[l].channel == channel)
+                    perLayer[l].push_back ({ offset, { e.bytes[0], e.bytes[1], e.bytes[2] } });
         }
 
-        for (auto& layer : layers)
-            layer.plugin->stop();
+        o.transport.samplePosition = pos;
 
+        for (size_t l = 0; l < layers.size(); ++l)
+        {
+            layers[l].plugin->process (perLayer[l], out, n);
+
+            if (keep)
+                for (int c = 0; c < numOut && c < (int) out.size(); ++c)
+                    mix.addFrom (c, (int) pos, out[(size_t) c].data(), n);
+        }
+    };
+
+    std::int64_t pos = 0;
+    const auto wallStart = std::chrono::steady_clock::now();
+
+    if (usesLibrary)
+    {
+        // One block first, so that the plug-in knows the host's tempo and position.
+        const int n = plays ? (int) std::min<std::int64_t> (block, total) : block;
+
+        if (n > 0)
+            processBlock (0, n, plays);
+
+        pos = plays ? n : 0;
+
+        if (o.list)
+            listLibrary (first);
+
+        if (! o.folder.empty())
+            selectLibraryItem (first, o);
+
+        if (! o.exportMidi.empty())
+            exportMidi (first, o);
+
+        if (o.preview)
+            startPreview (first, o);
+    }
+
+    if (plays)
+    {
+        for (; pos < total; pos += block)
+        {
+            // The preview runs on the plug-in's own wall clock: its blocks are
+            // given at the pace they would be played.
+            if (o.preview)
+                std::this_thread::sleep_until (wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration> (
+                                                              std::chrono::duration<double> ((double) pos / rate)));
+
+            processBlock (pos, (int) std::min<std::int64_t> (block, total - pos), true);
+        }
+    }
+
+    for (auto& layer : layers)
+        layer.plugin->stop();
+
+    if (plays)
+    {
         if (total == 0)
             mix.setSize (numOut, 0);
 

@@ -5,8 +5,10 @@
 // thumbs, the bend range, the librarian toggle; then the program menu and
 // the about dialog, which closes with the window.
 
+#include "FakeLibrary.h"
 #include "GuiTestSupport.h"
 #include "XScreen.h"
+#include "ZYLibEditor.h"
 #include "ZYPlugEditor.h"
 #include "ZYPlugin.h"
 #include "support/TestDataRoot.h"
@@ -94,9 +96,13 @@ protected:
         GuiTest::TearDown();
     }
 
-    ZYPlugEditor& show()
+    ZYPlugEditor& show (std::unique_ptr<ZYLibraryPort> libraryPort = {})
     {
-        editor.reset (dynamic_cast<ZYPlugEditor*> (plugin->createEditorIfNeeded()));
+        if (libraryPort != nullptr)
+            editor = std::make_unique<ZYPlugEditor> (*plugin, std::move (libraryPort));
+        else
+            editor.reset (dynamic_cast<ZYPlugEditor*> (plugin->createEditorIfNeeded()));
+
         editor->setTopLeftPosition (20, 20);
         editor->addToDesktop (0);
         editor->setVisible (true);
@@ -107,7 +113,7 @@ protected:
 
     void closeEditor()
     {
-        if (editor != nullptr)
+        if (editor != nullptr && plugin->getActiveEditor() == editor.get())
             plugin->editorBeingDeleted (editor.get());
 
         editor.reset();
@@ -121,7 +127,7 @@ protected:
 TEST_F (EditorScreen, WindowMenuAndAboutDialogOnTheDesktop)
 {
     auto& controller = plugin->getController();
-    controller.showPanes = 2;
+    controller.setShowPanes (2);
     controller.setCurrentProgram (1); // TABLA
     plugin->setParameter (P::pitchBendRange, 0.8f);
 
@@ -157,9 +163,10 @@ TEST_F (EditorScreen, WindowMenuAndAboutDialogOnTheDesktop)
     EXPECT_GT (count (shot, { 253, 109, 28, 16 }, [] (auto c) { return c.getRed() > 150 && c.getGreen() > 150 && c.getBlue() < 140; }), 4);
     // The librarian is shown: the toggle that hides it, with its saffron arrow.
     EXPECT_GT (count (shot, { 317, 47, 27, 40 }, [] (auto c) { return c.getRed() > 180 && c.getGreen() > 110 && c.getBlue() < 100; }), 10);
-    // The librarian and the pane are still empty.
-    EXPECT_EQ (shot.getPixelAt (600, 200).getARGB(), 0xff000000u);
-    EXPECT_EQ (shot.getPixelAt (400, 600).getARGB(), 0xff000000u);
+    // The librarian's and the pane's artwork: their saffron titles.
+    const auto saffron = [] (auto c) { return c.getRed() > 180 && c.getGreen() > 110 && c.getBlue() < 100; };
+    EXPECT_GT (count (shot, { 344 + 23, 22, 100, 24 }, saffron), 40);
+    EXPECT_GT (count (shot, { 32, 447 + 16, 100, 20 }, saffron), 40);
 
     // The program menu: black, one 20-pixel row per program.
     // Menus close at once while the program is not the active one (there is
@@ -217,5 +224,130 @@ TEST_F (EditorScreen, WindowMenuAndAboutDialogOnTheDesktop)
     closeEditor();
     pumpMessages (300);
     EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 0);
+}
+
+// Four equal cells on one row, laid out for the pane's 800 pixels.
+ZYSequenceLayout fourCells()
+{
+    ZYSequenceLayout layout;
+    const char* const names[] = { "DHA", "TIN", "NA", "GE" };
+
+    for (int i = 0; i < 4; ++i)
+        layout.push_back ({ names[i], "bol " + juce::String (i + 1), { { 10 + 195 * i, 20, 195, 20 } } });
+
+    return layout;
+}
+
+TEST_F (EditorScreen, LibrarianRowsAndThePlayingCell)
+{
+    auto& controller = plugin->getController();
+    controller.setCurrentProgram (1); // TABLA
+
+    auto fake = std::make_unique<FakeLibrary>();
+    auto& items = *fake;
+    const auto instrument = controller.getCurrentProgram()->getInstrumentName();
+    items.foldersOf[instrument] = { "001 Kaida [f1]", "002 Rela [f2]" };
+    items.itemsOf["001 Kaida [f1]"] = { "007 Teentaal [1a2b]", "008 Rupak [3c4d]" };
+    items.layouts["1a2b"] = fourCells();
+    items.host.bpm = 120.0;
+    items.host.timeSigNumerator = 4;
+    items.host.timeSigDenominator = 4;
+    items.host.ppqPosition = 9.5;
+
+    auto& window = show (std::move (fake));
+    ASSERT_TRUE (window.isShowing());
+    ASSERT_EQ (window.getHeight(), 719);
+
+    // Preview the first item; its second element plays.
+    window.getLibrarian().togglePlay();
+    ASSERT_EQ (items.playState, 2);
+    items.currentCell = 1;
+    pumpMessages (400);
+
+    const auto shot = grab (window);
+    ASSERT_TRUE (shot.isValid());
+    save (shot, "librarian.png");
+
+    // The folder table (its rows 24 pixels from y 89, inside a 1-pixel
+    // outline): the selected first row is shaded, with white text and the
+    // white marker 11 pixels from its column's right end; the second row grey.
+    const juce::Rectangle<int> row0 (344 + 24, 89, 200, 24), row1 = row0.translated (0, 24);
+    EXPECT_TRUE (isWhite (shot.getPixelAt (row0.getX() + 189, row0.getCentreY())));
+    EXPECT_GT (count (shot, row0.withWidth (120), isWhite), 30);
+    EXPECT_EQ (count (shot, row1.withWidth (120), isWhite), 0);
+    EXPECT_GT (count (shot, row1.withWidth (120), [] (auto c) { return c.getRed() > 110 && c.getRed() < 160 && c.getRed() == c.getGreen(); }), 10);
+    EXPECT_LT (shot.getPixelAt (row0.getX() + 150, row0.getY() + 3).getBrightness(),
+               shot.getPixelAt (row1.getX() + 150, row1.getY() + 3).getBrightness() - 0.05f);
+
+    // The item's name, the host's tempo and position, one loop, in their fields.
+    EXPECT_GT (count (shot, { 344 + 280, 324, 120, 16 }, [] (auto c) { return c.getBrightness() > 0.4f; }), 20);
+    EXPECT_GT (count (shot, { 344 + 320, 357, 49, 19 }, isWhite), 20);
+    EXPECT_GT (count (shot, { 344 + 434, 358, 80, 16 }, isWhite), 30);
+
+    // The play button shows its lit (down) picture while previewing.
+    EXPECT_GT (count (shot, { 344 + 275, 384, 85, 28 }, [] (auto c) { return c.getRed() > 180 && c.getGreen() > 100 && c.getBlue() < 90; }), 300);
+
+    // The cells: the playing one in the warm highlight face, the others cool.
+    const juce::Point<int> cells (32, 447 + 48);
+    const auto lit = shot.getPixelAt (cells.x + 215, cells.y + 24);
+    const auto plain = shot.getPixelAt (cells.x + 30, cells.y + 24);
+    EXPECT_GT (lit.getRed(), lit.getBlue() + 60) << lit.toDisplayString (false);
+    EXPECT_LT (plain.getRed(), plain.getBlue()) << plain.toDisplayString (false);
+    // A cell's left edge is black; the bol names in white.
+    EXPECT_EQ (shot.getPixelAt (cells.x + 205, cells.y + 30).getARGB(), 0xff000000u);
+    EXPECT_GT (count (shot, { cells.x + 10, cells.y + 20, 780, 20 }, isWhite), 30);
+}
+
+TEST_F (EditorScreen, DemoTablaPreviewOnTheDesktop)
+{
+    juce::ChildProcess makeBanks;
+    ASSERT_TRUE (makeBanks.start (juce::StringArray { ZY_MAKEBANKS_PATH, library.bases().getFullPathName() }));
+    makeBanks.readAllProcessOutput();
+    ASSERT_EQ (makeBanks.getExitCode(), 0u);
+
+    auto& controller = plugin->getController();
+    juce::uint32 clock = 0;
+    controller.prepareToPlay (48000.0, 480);
+    controller.getPlayHead()->setClock ([&clock] { return clock; });
+    controller.setShowPanes (2);
+    controller.setCurrentProgram (1); // TABLA
+
+    auto& window = show();
+    ASSERT_TRUE (window.isShowing());
+    ASSERT_GT (controller.getFolderList().size(), 0);
+
+    // Preview the first item until a cell past the first plays.
+    window.getLibrarian().togglePlay();
+    ASSERT_EQ (controller.getPlayState(), zyPlayPreview);
+    juce::AudioBuffer<float> buffer (2, 480);
+    juce::MidiBuffer midi;
+
+    for (int b = 0; b < 200 && controller.getCurrentCell() < 1; ++b)
+    {
+        clock += 10;
+        controller.processBlock (buffer, midi);
+    }
+
+    ASSERT_GE (controller.getCurrentCell(), 1);
+    pumpMessages (400);
+
+    const auto shot = grab (window);
+    ASSERT_TRUE (shot.isValid());
+    save (shot, "librarian-demo.png");
+
+    // The first folder's row selected: white text and the marker.
+    const juce::Rectangle<int> row0 (344 + 24, 89, 200, 24);
+    EXPECT_TRUE (isWhite (shot.getPixelAt (row0.getX() + 189, row0.getCentreY())));
+    EXPECT_GT (count (shot, row0.withWidth (120), isWhite), 30);
+
+    // The pane's cells: some in the warm highlight face, more in the cool one.
+    const juce::Rectangle<int> cells (32, 447 + 48, 800, 192);
+    const auto warm = count (shot, cells, [] (auto c) { return c.getRed() > 150 && c.getRed() > c.getBlue() + 80; });
+    const auto cool = count (shot, cells, [] (auto c) { return c.getBlue() > c.getRed() + 8 && c.getBlue() > 40; });
+    EXPECT_GT (warm, 200);
+    EXPECT_GT (cool, warm);
+
+    window.getLibrarian().togglePlay();
+    EXPECT_EQ (controller.getPlayState(), zyPlayHostMidi);
 }
 } // namespace
