@@ -19,7 +19,7 @@
 #include "catalogue/QBSubFolder.h"
 #include "compositions/QBCompositionsMgr.h"
 #include "instruments/QBInstrumentKinds.h"
-#include "persist/QBEngineClasses.h"
+#include "persist/QBClassRegistration.h"
 #include "rhythm/QBRhythmicItem.h"
 #include "rw/RWFactory.h"
 #include "rw/RWObjectIO.h"

@@ -15,6 +15,8 @@ PACKAGES=(
   fonts-proggy fonts-liberation2
   # The fuzz harnesses: clang and its libFuzzer runtime (libclang_rt.fuzzer of Debian 12's clang 14).
   clang libclang-rt-14-dev
+  # The code style's formatter (scripts/format.sh, scripts/check-format.sh).
+  clang-format
 )
 
 missing=()

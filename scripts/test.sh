@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and runs the whole test suite:
+# Sets up the machine, checks the code style, builds everything and runs the whole test suite:
 # once in a release build, once with AddressSanitizer and UndefinedBehaviorSanitizer;
 # then a short, repeatable run of every fuzz harness (scripts/fuzz.sh, its own clang build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+bash scripts/check-format.sh
 
 JOBS=${JOBS:-$(nproc)}
 

@@ -16,6 +16,7 @@
 #include "persist/QBUnownedObjects.h"
 #include "rhythm/QBRhythmicItem.h"
 #include "rw/RWCollectableInt.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWReadError.h"
 #include "rw/RWvistream.h"
@@ -40,17 +41,7 @@ QBContainer::~QBContainer() {
     }
 }
 
-RWCollectable* QBContainer::newSpecies() const {
-    return new QBContainer;
-}
-
-RWCollectable* QBContainer::copy() const {
-    return new QBContainer(*this);
-}
-
-RWClassID QBContainer::isA() const {
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBContainer, classID)
 
 void QBContainer::saveGuts(RWvostream& stream) const {
     RWCollectable::saveGuts(stream);

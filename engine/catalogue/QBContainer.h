@@ -7,6 +7,7 @@
 
 #include "rw/RWCollectable.h"
 #include "rw/RWCollectableString.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWOrdered.h"
 #include "rw/RWSet.h"
 
@@ -26,9 +27,7 @@ public:
     // A container that owns its members deletes them (reset), and the root folders reset let go of.
     ~QBContainer() override;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     // Current layout: singleRoot, name, rootFolders, subFolders, items, restItem, spareList.
     void saveGuts(RWvostream& stream) const override;
     // The current layout when the catalogue's version is above "3.0", else the legacy layout. A folder

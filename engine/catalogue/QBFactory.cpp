@@ -7,11 +7,11 @@
 #include "catalogue/QBFolder.h"
 #include "catalogue/QBFolderKey.h"
 #include "catalogue/QBItemKey.h"
+#include "catalogue/QBKeyText.h"
 #include "catalogue/QBListText.h"
 #include "catalogue/QBRootFolder.h"
 #include "catalogue/QBSubFolder.h"
 #include "compositions/QBCompositionsMgr.h"
-#include "instruments/QBKeyText.h"
 #include "rhythm/QBRhythmicItem.h"
 #include "rhythm/QBRhythmicSequence.h"
 

@@ -1,5 +1,7 @@
 #include "catalogue/QBFolderKey.h"
 
+#include "catalogue/QBKeyText.h"
+
 QBFolderKey::QBFolderKey(const RWCString& key) : key_(key) {
     setCatalogue(nullptr);
 }
@@ -11,14 +13,7 @@ RWCString QBFolderKey::getPath() const {
 RWCString QBFolderKey::getName() const {
     if (key_.isNull())
         return key_;
-    const RWCString shortened = key_.subString(0, key_.length() - 1);
-    std::ptrdiff_t cut = shortened.last('\\');
-    if (cut < 0)
-        cut = shortened.last(':');
-    if (cut < 0)
-        return shortened;
-    const std::size_t from = static_cast<std::size_t>(cut) + 1;
-    return shortened.subString(from, shortened.length() - from);
+    return lastKeyComponent(key_.subString(0, key_.length() - 1));
 }
 
 bool QBFolderKey::isRoot() const {

@@ -1,5 +1,6 @@
 #include "catalogue/QBFont.h"
 
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWvistream.h"
 #include "rw/RWvostream.h"
@@ -34,17 +35,7 @@ QBFont::QBFont(const QBFont& other)
 
 QBFont::~QBFont() = default;
 
-RWCollectable* QBFont::newSpecies() const {
-    return new QBFont;
-}
-
-RWCollectable* QBFont::copy() const {
-    return new QBFont(*this);
-}
-
-RWClassID QBFont::isA() const {
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBFont, classID)
 
 void QBFont::saveGuts(RWvostream& stream) const {
     RWCollectable::saveGuts(stream);

@@ -7,6 +7,7 @@
 #include "rw/RWCollectable.h"
 #include "rw/RWCollectableInt.h"
 #include "rw/RWCollectableString.h"
+#include "rw/RWDefineCollectable.h"
 
 class QBFont : public RWCollectable {
 public:
@@ -18,9 +19,7 @@ public:
     QBFont& operator=(const QBFont&) = delete;
     ~QBFont() override;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     // height, width, escapement, orientation, weight (frames); italic, underline, strikeOut (ints, 1 when
     // the flag is 1, else 0); charSet, outPrecision, clipPrecision, quality, pitchAndFamily, faceName,
     // spareValue (frames). A flag reads as 1 only when the int is exactly 1.

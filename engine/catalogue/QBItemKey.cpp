@@ -1,5 +1,7 @@
 #include "catalogue/QBItemKey.h"
 
+#include "catalogue/QBKeyText.h"
+
 QBItemKey::QBItemKey(const RWCString& key) : key_(key) {}
 
 RWCollectable* QBItemKey::copy() const {
@@ -11,13 +13,7 @@ RWCString QBItemKey::getFullName() const {
 }
 
 RWCString QBItemKey::getName() const {
-    std::ptrdiff_t cut = key_.last('\\');
-    if (cut < 0)
-        cut = key_.last(':');
-    if (cut < 0)
-        return key_;
-    const std::size_t from = static_cast<std::size_t>(cut) + 1;
-    return key_.subString(from, key_.length() - from);
+    return lastKeyComponent(key_);
 }
 
 QBRhythmicItem* QBItemKey::clone() const {

@@ -6,6 +6,7 @@
 #include "components/QBComponentsMgr.h"
 #include "raag/QBRaagProperties.h"
 #include "rhythm/QBRhythmicItem.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWReadTable.h"
 #include "rw/RWvistream.h"
@@ -24,17 +25,7 @@ QBRootFolder::~QBRootFolder() {
     delete raagProperties_;
 }
 
-RWCollectable* QBRootFolder::newSpecies() const {
-    return new QBRootFolder;
-}
-
-RWCollectable* QBRootFolder::copy() const {
-    return new QBRootFolder(*this);
-}
-
-RWClassID QBRootFolder::isA() const {
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBRootFolder, classID)
 
 void QBRootFolder::saveGuts(RWvostream& stream) const {
     stream << name_;

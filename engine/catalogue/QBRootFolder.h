@@ -4,6 +4,7 @@
 
 #include "catalogue/QBFolder.h"
 #include "rw/RWCollectableString.h"
+#include "rw/RWDefineCollectable.h"
 
 class QBRaagProperties;
 class QBRhythmicItem;
@@ -20,9 +21,7 @@ public:
     // Deletes the raag properties.
     ~QBRootFolder() override;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     // name (in place), the folder part, then, only in a multi-root catalogue, raagProperties and restItem
     // (references). A writer asks its own catalogue, a reader the catalogue being restored.
     void saveGuts(RWvostream& stream) const override;

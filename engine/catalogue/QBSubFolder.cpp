@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWvistream.h"
 #include "rw/RWvostream.h"
@@ -14,17 +15,7 @@ QBSubFolder::QBSubFolder(const RWCString& name, QBFolder* parent) : name_(name),
 
 QBSubFolder::QBSubFolder(const QBSubFolder& other) : QBFolder(other), name_(other.name_), parent_(other.parent_) {}
 
-RWCollectable* QBSubFolder::newSpecies() const {
-    return new QBSubFolder;
-}
-
-RWCollectable* QBSubFolder::copy() const {
-    return new QBSubFolder(*this);
-}
-
-RWClassID QBSubFolder::isA() const {
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBSubFolder, classID)
 
 void QBSubFolder::saveGuts(RWvostream& stream) const {
     stream << name_;

@@ -3,6 +3,7 @@
 
 #include "catalogue/QBFolder.h"
 #include "rw/RWCollectableString.h"
+#include "rw/RWDefineCollectable.h"
 
 class QBSubFolder : public QBFolder {
 public:
@@ -15,9 +16,7 @@ public:
     // The name and the parent; empty sets.
     QBSubFolder(const QBSubFolder& other);
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     // name (in place), parent (reference), then the folder part.
     void saveGuts(RWvostream& stream) const override;
     void restoreGuts(RWvistream& stream) override;

@@ -3,6 +3,7 @@
 #include "catalogue/QBFactory.h"
 #include "compositions/QBCompositionsMgr.h"
 #include "instruments/QBInstrument.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWReadTable.h"
 #include "rw/RWvistream.h"
@@ -15,17 +16,7 @@ QBComponentsFile::QBComponentsFile(const QBComponentsFile& other)
 
 QBComponentsFile::~QBComponentsFile() = default;
 
-RWCollectable* QBComponentsFile::newSpecies() const {
-    return new QBComponentsFile;
-}
-
-RWCollectable* QBComponentsFile::copy() const {
-    return new QBComponentsFile(*this);
-}
-
-RWClassID QBComponentsFile::isA() const {
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBComponentsFile, classID)
 
 void QBComponentsFile::saveGuts(RWvostream& stream) const {
     RWCollectable::saveGuts(stream);

@@ -6,6 +6,7 @@
 
 #include "rw/RWCollectable.h"
 #include "rw/RWCollectableString.h"
+#include "rw/RWDefineCollectable.h"
 
 class QBFactory;
 class QBInstrument;
@@ -24,9 +25,7 @@ public:
     // Deletes an instrument this file has read and nobody has taken (see takeRoot); never the root.
     ~QBComponentsFile() override;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     // The tag "HV312" in place; the catalogue becomes the root's current one (the one the instrument
     // writes); the root instrument through a pointer.
     void saveGuts(RWvostream& stream) const override;

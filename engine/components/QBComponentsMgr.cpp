@@ -12,7 +12,7 @@
 #include "instruments/QBInstrumentAlias.h"
 #include "log/ZYLog.h"
 #include "paths/NativePath.h"
-#include "persist/QBEngineClasses.h"
+#include "persist/QBClassRegistration.h"
 #include "rw/RWCollectableString.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWpistream.h"

@@ -6,6 +6,7 @@
 #include "loops/QBLoopRange.h"
 #include "persist/QBOwnedMembers.h"
 #include "rhythm/QBRhythmicSequence.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWReadError.h"
 #include "rw/RWvistream.h"
@@ -94,17 +95,7 @@ QBComposition::~QBComposition() {
     loopRanges_.clearAndDestroy();
 }
 
-RWCollectable* QBComposition::newSpecies() const {
-    return new QBComposition;
-}
-
-RWCollectable* QBComposition::copy() const {
-    return new QBComposition(*this);
-}
-
-RWClassID QBComposition::isA() const {
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBComposition, classID)
 
 void QBComposition::saveGuts(RWvostream& stream) const {
     RWCollectable::saveGuts(stream);

@@ -13,6 +13,7 @@
 #include "rw/RWCString.h"
 #include "rw/RWCollectable.h"
 #include "rw/RWCollectableString.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWOrdered.h"
 #include "tracks/QBTrack.h"
 
@@ -40,10 +41,8 @@ public:
     // Deletes the tracks and the loop ranges.
     ~QBComposition() override;
 
-    RWCollectable* newSpecies() const override;
-    // Every stored field; each track and loop range copied through its own copy(), owned by the copy.
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    // copy(): every stored field; each track and loop range copied through its own copy(), owned by the copy.
+    RW_DECLARE_COLLECTABLE
     // The tag "HV313", name, tracks, values D, A, B, C, control track, tempo, fraction E, length, legacy
     // loop switch, start and end, loop ranges, floats F and G, text H, fraction I.
     void saveGuts(RWvostream& stream) const override;

@@ -15,7 +15,7 @@
 #include "instruments/QBInstrumentAlias.h"
 #include "log/ZYLog.h"
 #include "paths/NativePath.h"
-#include "persist/QBEngineClasses.h"
+#include "persist/QBClassRegistration.h"
 #include "persist/QBFileReplace.h"
 #include "playback/QBPlaybackMgr.h"
 #include "rhythm/QBRhythmicSequence.h"

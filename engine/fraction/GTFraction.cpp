@@ -5,6 +5,7 @@
 #include <string>
 
 #include "rw/RWCTokenizer.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWReadError.h"
 #include "rw/RWvistream.h"
 #include "rw/RWvostream.h"
@@ -204,20 +205,7 @@ std::int32_t GTFraction::intValue() const
     return static_cast<std::int32_t>(static_cast<std::int64_t>(num_) / static_cast<std::int64_t>(den_));
 }
 
-RWCollectable* GTFraction::newSpecies() const
-{
-    return new GTFraction;
-}
-
-RWCollectable* GTFraction::copy() const
-{
-    return new GTFraction(*this);
-}
-
-RWClassID GTFraction::isA() const
-{
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(GTFraction, classID)
 
 namespace {
 // Sign of (a - b) without overflow; denominators are positive.

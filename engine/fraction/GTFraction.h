@@ -11,6 +11,7 @@
 #include "fraction/GTFractionError.h"
 #include "rw/RWCString.h"
 #include "rw/RWCollectable.h"
+#include "rw/RWDefineCollectable.h"
 
 class GTFraction : public RWCollectable {
 public:
@@ -50,9 +51,7 @@ public:
     void reduce();
     static std::uint32_t gcd(std::uint32_t a, std::uint32_t b);
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     ~GTFraction() override = default;
     // 0 when isEqual; otherwise -1 when this is smaller, else 1.
     int compareTo(const RWCollectable* other) const override;

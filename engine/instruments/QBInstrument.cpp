@@ -10,6 +10,7 @@
 #include "log/ZYLog.h"
 #include "persist/QBOwnedMembers.h"
 #include "persist/QBReadingContext.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWvistream.h"
 #include "rw/RWvostream.h"
@@ -46,17 +47,7 @@ QBInstrument::~QBInstrument() {
     parts_.clearAndDestroy();
 }
 
-RWCollectable* QBInstrument::newSpecies() const {
-    return new QBInstrument;
-}
-
-RWCollectable* QBInstrument::copy() const {
-    return new QBInstrument(*this);
-}
-
-RWClassID QBInstrument::isA() const {
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBInstrument, classID)
 
 void QBInstrument::saveGuts(RWvostream& stream) const {
     RWCollectable::saveGuts(stream);

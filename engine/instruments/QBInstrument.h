@@ -7,6 +7,7 @@
 #include "fraction/GTFraction.h"
 #include "rw/RWCollectable.h"
 #include "rw/RWCollectableString.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWOrdered.h"
 
 class QBFactory;
@@ -27,9 +28,7 @@ public:
     // Destroys the catalogues, then the parts.
     ~QBInstrument() override;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     // name, parts, has-catalogue flag, noteNameStyle, then the current catalogue's container without a
     // frame of its own. Only the current catalogue is written.
     void saveGuts(RWvostream& stream) const override;

@@ -1,5 +1,6 @@
 #include "instruments/QBInstrumentAlias.h"
 
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWvistream.h"
 #include "rw/RWvostream.h"
@@ -24,17 +25,7 @@ QBInstrumentAlias::QBInstrumentAlias(const QBInstrumentAlias& other)
 
 QBInstrumentAlias::~QBInstrumentAlias() = default;
 
-RWCollectable* QBInstrumentAlias::newSpecies() const {
-    return new QBInstrumentAlias;
-}
-
-RWCollectable* QBInstrumentAlias::copy() const {
-    return new QBInstrumentAlias(*this);
-}
-
-RWClassID QBInstrumentAlias::isA() const {
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBInstrumentAlias, classID)
 
 // The alias's stored form has no base part.
 void QBInstrumentAlias::saveGuts(RWvostream& stream) const {

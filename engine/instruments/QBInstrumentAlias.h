@@ -4,6 +4,7 @@
 
 #include "rw/RWCollectable.h"
 #include "rw/RWCollectableString.h"
+#include "rw/RWDefineCollectable.h"
 
 class QBInstrumentAlias : public RWCollectable {
 public:
@@ -17,9 +18,7 @@ public:
     QBInstrumentAlias& operator=(const QBInstrumentAlias&) = delete;
     ~QBInstrumentAlias() override;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     // instrumentName, bankName, displayName (in place), flag1, flag2 (ints, set when not 0).
     void saveGuts(RWvostream& stream) const override;
     void restoreGuts(RWvistream& stream) override;

@@ -1,26 +1,15 @@
 #include "instruments/QBInstrumentKinds.h"
 
-#define QB_INSTRUMENT_KIND(Kind)                 \
-    RWCollectable* Kind::newSpecies() const {    \
-        return new Kind;                         \
-    }                                            \
-    RWCollectable* Kind::copy() const {          \
-        return new Kind(*this);                  \
-    }                                            \
-    RWClassID Kind::isA() const {                \
-        return classID;                          \
-    }
+#include "rw/RWDefineCollectable.h"
 
-QB_INSTRUMENT_KIND(QBHVInstrument)
-QB_INSTRUMENT_KIND(QBRhythmicInstrument)
-QB_INSTRUMENT_KIND(QBMelodicInstrument)
-QB_INSTRUMENT_KIND(QBStringsInstrument)
-QB_INSTRUMENT_KIND(QBWindInstrument)
-QB_INSTRUMENT_KIND(QBDroneInstrument)
-QB_INSTRUMENT_KIND(QBAudioInstrument)
-QB_INSTRUMENT_KIND(QBGMInstrument)
-
-#undef QB_INSTRUMENT_KIND
+RW_DEFINE_COLLECTABLE(QBHVInstrument, classID)
+RW_DEFINE_COLLECTABLE(QBRhythmicInstrument, classID)
+RW_DEFINE_COLLECTABLE(QBMelodicInstrument, classID)
+RW_DEFINE_COLLECTABLE(QBStringsInstrument, classID)
+RW_DEFINE_COLLECTABLE(QBWindInstrument, classID)
+RW_DEFINE_COLLECTABLE(QBDroneInstrument, classID)
+RW_DEFINE_COLLECTABLE(QBAudioInstrument, classID)
+RW_DEFINE_COLLECTABLE(QBGMInstrument, classID)
 
 QBInstrument* QBRhythmicInstrument::cloneInstrument() const {
     return new QBRhythmicInstrument(*this);

@@ -15,15 +15,14 @@
 // two kinds reads back as a QBAudioInstrument.
 
 #include "instruments/QBInstrument.h"
+#include "rw/RWDefineCollectable.h"
 
 class QBHVInstrument : public QBInstrument {
 public:
     static constexpr RWClassID classID = 302;
     QBHVInstrument() = default;
     QBHVInstrument(const QBHVInstrument&) = default;
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
 };
 
 class QBRhythmicInstrument : public QBHVInstrument {
@@ -31,9 +30,7 @@ public:
     static constexpr RWClassID classID = 303;
     QBRhythmicInstrument() = default;
     QBRhythmicInstrument(const QBRhythmicInstrument&) = default;
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     QBInstrument* cloneInstrument() const override;
     bool hasFixedKeys() const override;
 };
@@ -43,9 +40,7 @@ public:
     static constexpr RWClassID classID = 304;
     QBMelodicInstrument() = default;
     QBMelodicInstrument(const QBMelodicInstrument&) = default;
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
 };
 
 class QBStringsInstrument : public QBMelodicInstrument {
@@ -53,9 +48,7 @@ public:
     static constexpr RWClassID classID = 305;
     QBStringsInstrument() = default;
     QBStringsInstrument(const QBStringsInstrument&) = default;
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     QBInstrument* cloneInstrument() const override;
     QBInstrumentPart* getDefaultPart() const override;
 };
@@ -65,9 +58,7 @@ public:
     static constexpr RWClassID classID = 306;
     QBWindInstrument() = default;
     QBWindInstrument(const QBWindInstrument&) = default;
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     QBInstrument* cloneInstrument() const override;
     QBInstrumentPart* getDefaultPart() const override;
 };
@@ -77,9 +68,7 @@ public:
     static constexpr RWClassID classID = 316;
     QBDroneInstrument() = default;
     QBDroneInstrument(const QBDroneInstrument&) = default;
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     QBInstrument* cloneInstrument() const override;
     bool isDrone() const override;
     QBInstrumentPart* getDefaultPart() const override;
@@ -90,9 +79,7 @@ public:
     static constexpr RWClassID classID = 302;
     QBAudioInstrument() = default;
     QBAudioInstrument(const QBAudioInstrument&) = default;
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     QBInstrument* cloneInstrument() const override;
     bool hasFixedKeys() const override;
 };
@@ -102,9 +89,7 @@ public:
     static constexpr RWClassID classID = 302;
     QBGMInstrument() = default;
     QBGMInstrument(const QBGMInstrument&) = default;
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     QBInstrument* cloneInstrument() const override;
     bool hasFixedKeys() const override;
 };

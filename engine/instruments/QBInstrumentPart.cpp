@@ -7,6 +7,7 @@
 #include "instruments/QBInstrumentSound.h"
 #include "log/ZYLog.h"
 #include "persist/QBOwnedMembers.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWvistream.h"
 #include "rw/RWvostream.h"
@@ -43,17 +44,7 @@ QBInstrumentPart::~QBInstrumentPart() {
     sounds_.clearAndDestroy();
 }
 
-RWCollectable* QBInstrumentPart::newSpecies() const {
-    return new QBInstrumentPart;
-}
-
-RWCollectable* QBInstrumentPart::copy() const {
-    return new QBInstrumentPart(*this);
-}
-
-RWClassID QBInstrumentPart::isA() const {
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBInstrumentPart, classID)
 
 void QBInstrumentPart::saveGuts(RWvostream& stream) const {
     RWCollectable::saveGuts(stream);

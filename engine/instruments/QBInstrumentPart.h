@@ -6,6 +6,7 @@
 
 #include "rw/RWCollectable.h"
 #include "rw/RWCollectableString.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWOrdered.h"
 
 class QBInstrument;
@@ -25,9 +26,7 @@ public:
     // Destroys the sounds.
     ~QBInstrumentPart() override;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     // name, spareShort1, spareShort2, baseKey, sounds, spareLong3, spareLong2, spareLong1, spareFlag,
     // instrument, then from "HV306" (file version) altChannel, spareInt1, spareInt3, spareInt2.
     // After reading, every sound's part is this part.

@@ -7,6 +7,7 @@
 #include "notes/QBSwar.h"
 #include "notes/QBSwarManager.h"
 #include "playback/QBMIDIPatch.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWvistream.h"
 #include "rw/RWvostream.h"
@@ -49,17 +50,7 @@ QBInstrumentSound::QBInstrumentSound(const QBInstrumentSound& other)
 
 QBInstrumentSound::~QBInstrumentSound() = default;
 
-RWCollectable* QBInstrumentSound::newSpecies() const {
-    return new QBInstrumentSound;
-}
-
-RWCollectable* QBInstrumentSound::copy() const {
-    return new QBInstrumentSound(*this);
-}
-
-RWClassID QBInstrumentSound::isA() const {
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBInstrumentSound, classID)
 
 void QBInstrumentSound::saveGuts(RWvostream& stream) const {
     RWCollectable::saveGuts(stream);

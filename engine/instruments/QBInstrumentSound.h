@@ -6,6 +6,7 @@
 
 #include "rw/RWCollectable.h"
 #include "rw/RWCollectableString.h"
+#include "rw/RWDefineCollectable.h"
 
 class QBInstrument;
 class QBInstrumentPart;
@@ -27,9 +28,7 @@ public:
     QBInstrumentSound& operator=(const QBInstrumentSound&) = delete;
     ~QBInstrumentSound() override;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     // name (in place), rangeLow, rangeHigh, part (pointers), key (short). The range notes read are
     // replaced by the canonical notes of their indexes.
     void restoreGuts(RWvistream& stream) override;

@@ -1,6 +1,7 @@
 #include "loops/QBLoopRange.h"
 
 #include "compositions/QBComposition.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWvistream.h"
 #include "rw/RWvostream.h"
@@ -24,17 +25,7 @@ QBLoopRange::QBLoopRange(const QBLoopRange& other) = default;
 
 QBLoopRange::~QBLoopRange() = default;
 
-RWCollectable* QBLoopRange::newSpecies() const {
-    return new QBLoopRange;
-}
-
-RWCollectable* QBLoopRange::copy() const {
-    return new QBLoopRange(*this);
-}
-
-RWClassID QBLoopRange::isA() const {
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBLoopRange, classID)
 
 void QBLoopRange::setNumbers(std::int32_t number1, std::int32_t number2, std::uint32_t number3) {
     number1_ = number1;

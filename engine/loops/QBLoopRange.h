@@ -7,6 +7,7 @@
 
 #include "rw/RWCollectable.h"
 #include "rw/RWCollectableString.h"
+#include "rw/RWDefineCollectable.h"
 
 class QBComposition;
 
@@ -22,9 +23,7 @@ public:
     QBLoopRange& operator=(const QBLoopRange&) = delete;
     ~QBLoopRange() override;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     // number 1, name (in place), owner (reference), number 3, number 2, start + 960, flag, enabled,
     // end + 960.
     void saveGuts(RWvostream& stream) const override;

@@ -1,5 +1,6 @@
 #include "loops/QBLoopSequence.h"
 
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWvistream.h"
 #include "rw/RWvostream.h"
@@ -18,17 +19,7 @@ QBLoopSequence::QBLoopSequence(const QBLoopSequence& other) = default;
 
 QBLoopSequence::~QBLoopSequence() = default;
 
-RWCollectable* QBLoopSequence::newSpecies() const {
-    return new QBLoopSequence;
-}
-
-RWCollectable* QBLoopSequence::copy() const {
-    return new QBLoopSequence(*this);
-}
-
-RWClassID QBLoopSequence::isA() const {
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBLoopSequence, classID)
 
 void QBLoopSequence::setNumbers(std::uint32_t number1, std::uint32_t number2, std::uint32_t number3,
                                 std::uint32_t number4) {

@@ -6,6 +6,7 @@
 
 #include "rw/RWCollectable.h"
 #include "rw/RWCollectableInt.h"
+#include "rw/RWDefineCollectable.h"
 
 class QBLoopSequence : public RWCollectable {
 public:
@@ -17,9 +18,7 @@ public:
     QBLoopSequence& operator=(const QBLoopSequence&) = delete;
     ~QBLoopSequence() override;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     // Number 1, then number 4, unsigned: -1, 0 or 1.
     int compareTo(const RWCollectable* other) const override;
     // Number 1.

@@ -1,7 +1,8 @@
 #include "loops/QBSequencedPoint.h"
 
 #include "fraction/GTFraction.h"
-#include "notes/QBCatalogueTag.h"
+#include "persist/QBCatalogueTag.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWReadError.h"
 #include "rw/RWvistream.h"
@@ -18,17 +19,7 @@ QBSequencedPoint& QBSequencedPoint::operator=(const QBSequencedPoint& other) = d
 
 QBSequencedPoint::~QBSequencedPoint() = default;
 
-RWCollectable* QBSequencedPoint::newSpecies() const {
-    return new QBSequencedPoint;
-}
-
-RWCollectable* QBSequencedPoint::copy() const {
-    return new QBSequencedPoint(*this);
-}
-
-RWClassID QBSequencedPoint::isA() const {
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBSequencedPoint, classID)
 
 void QBSequencedPoint::saveGuts(RWvostream& stream) const {
     RWCollectable::saveGuts(stream);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "rw/RWCollectable.h"
+#include "rw/RWDefineCollectable.h"
 
 class QBSequencedPoint : public RWCollectable {
 public:
@@ -18,9 +19,7 @@ public:
     QBSequencedPoint& operator=(const QBSequencedPoint& other);
     ~QBSequencedPoint() override;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     // unit, percent, value. Reading needs the catalogue being read: one older than "HV304" holds a
     // fraction (read and dropped) and the value; unit and percent then keep their values.
     void saveGuts(RWvostream& stream) const override;

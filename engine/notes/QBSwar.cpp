@@ -2,9 +2,10 @@
 
 #include <cstddef>
 
-#include "notes/QBCatalogueTag.h"
 #include "notes/QBSwarAlias.h"
 #include "notes/QBSwarManager.h"
+#include "persist/QBCatalogueTag.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWReadTable.h"
 #include "rw/RWvistream.h"
@@ -31,20 +32,7 @@ QBSwar::QBSwar(std::uint32_t index, std::int16_t degree, std::int16_t octave, bo
 
 QBSwar::~QBSwar() = default;
 
-RWCollectable* QBSwar::newSpecies() const
-{
-    return new QBSwar;
-}
-
-RWCollectable* QBSwar::copy() const
-{
-    return new QBSwar(*this);
-}
-
-RWClassID QBSwar::isA() const
-{
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBSwar, classID)
 
 void QBSwar::saveGuts(RWvostream& stream) const
 {

@@ -7,6 +7,7 @@
 
 #include "rw/RWCString.h"
 #include "rw/RWCollectable.h"
+#include "rw/RWDefineCollectable.h"
 
 class QBSwar : public RWCollectable {
 public:
@@ -19,9 +20,7 @@ public:
     QBSwar& operator=(const QBSwar&) = default;
     ~QBSwar() override;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     // While a catalogue older than "HV300" is being read, the older eleven-field layout;
     // otherwise index, degree, octave, komal, tivra.
     void restoreGuts(RWvistream& stream) override;

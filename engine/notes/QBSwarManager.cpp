@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "notes/QBCatalogueTag.h"
 #include "notes/QBSwar.h"
 #include "notes/QBSwarAlias.h"
-#include "persist/QBEngineClasses.h"
+#include "persist/QBCatalogueTag.h"
+#include "persist/QBClassRegistration.h"
 #include "rw/RWBoundsError.h"
 #include "rw/RWReadTable.h"
 
@@ -61,15 +61,11 @@ QBSwarManager::QBSwarManager() {
 QBSwarManager::~QBSwarManager() {
     swars_.clearAndDestroy();
     loadedSwars_.clearAndDestroy();
-    for (RWCollectable* kept : kept_)
-        delete kept;
     kept_.clear();
     owned_.clear();
     aliases_.clearAndDestroy();
     westernNames_.clearAndDestroy();
     solfegeNames_.clearAndDestroy();
-    delete komalAlias_;
-    delete tivraAlias_;
 }
 
 void QBSwarManager::buildTables() {
@@ -77,8 +73,8 @@ void QBSwarManager::buildTables() {
         return;
     flatSign_ = RWCollectableString("b");
     sharpSign_ = RWCollectableString("#");
-    komalAlias_ = new QBSwarAlias("-", "komal", "kaomala", "", "");
-    tivraAlias_ = new QBSwarAlias("+", "tivra", "tIva`", "", "");
+    komalAlias_ = std::make_unique<QBSwarAlias>("-", "komal", "kaomala", "", "");
+    tivraAlias_ = std::make_unique<QBSwarAlias>("+", "tivra", "tIva`", "", "");
     for (int d = 0; d < 12; ++d) {
         aliases_.insert(nullptr);
         westernNames_.insert(nullptr);
@@ -149,7 +145,7 @@ void QBSwarManager::takeLoaded(QBSwar* loaded, bool intoSlot, std::uint32_t slot
     if (intoSlot)
         loadedSwars_[slot] = loaded;
     else
-        kept_.push_back(loaded);
+        kept_.emplace_back(loaded);
 }
 
 void QBSwarManager::keepDropped(RWCollectable* dropped) {
@@ -157,7 +153,7 @@ void QBSwarManager::keepDropped(RWCollectable* dropped) {
         return;
     rwAdopt(dropped);
     owned_.insert(dropped);
-    kept_.push_back(dropped);
+    kept_.emplace_back(dropped);
 }
 
 const QBSwarAlias* QBSwarManager::aliasFor(int degree) const {

@@ -5,6 +5,7 @@
 // degree 7 is tivra. Index 60 is Sa of the middle octave.
 
 #include <cstdint>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -43,8 +44,8 @@ public:
 
     // The names of degree 1..12; null outside that range.
     const QBSwarAlias* aliasFor(int degree) const;
-    const QBSwarAlias* getKomalAlias() const { return komalAlias_; }
-    const QBSwarAlias* getTivraAlias() const { return tivraAlias_; }
+    const QBSwarAlias* getKomalAlias() const { return komalAlias_.get(); }
+    const QBSwarAlias* getTivraAlias() const { return tivraAlias_.get(); }
 
 private:
     friend class QBSwar;
@@ -62,8 +63,8 @@ private:
 
     int count_ = 132;
     RWOrdered loadedSwars_;  // slot i: the first loaded note of index i, owned
-    QBSwarAlias* komalAlias_ = nullptr;
-    QBSwarAlias* tivraAlias_ = nullptr;
+    std::unique_ptr<QBSwarAlias> komalAlias_;
+    std::unique_ptr<QBSwarAlias> tivraAlias_;
     RWOrdered aliases_;       // element d-1: degree d
     RWOrdered westernNames_;  // RWCollectableString, element d-1: degree d
     RWOrdered solfegeNames_;
@@ -73,7 +74,7 @@ private:
 
     // Loaded notes whose slot was taken already, and objects the older note layout
     // skips: owned, deleted with the manager.
-    std::vector<RWCollectable*> kept_;
+    std::vector<std::unique_ptr<RWCollectable>> kept_;
     // Every loaded object the manager owns (slots and kept_), to take each one once.
     std::unordered_set<const RWCollectable*> owned_;
 };

@@ -6,6 +6,7 @@
 #include "catalogue/QBFactory.h"
 #include "components/QBComponentsMgr.h"
 #include "rhythm/QBRhythmicItem.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWReadError.h"
 #include "rw/RWReadTable.h"
@@ -82,17 +83,7 @@ QBSpecificSequence::~QBSpecificSequence() {
         delete strokes_;
 }
 
-RWCollectable* QBSpecificSequence::newSpecies() const {
-    return new QBSpecificSequence;
-}
-
-RWCollectable* QBSpecificSequence::copy() const {
-    return new QBSpecificSequence(*this);
-}
-
-RWClassID QBSpecificSequence::isA() const {
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBSpecificSequence, classID)
 
 RWCString QBSpecificSequence::getNameText() const {
     return text(name_);

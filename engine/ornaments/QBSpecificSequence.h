@@ -16,6 +16,7 @@
 #include "rw/RWCString.h"
 #include "rw/RWCollectable.h"
 #include "rw/RWCollectableString.h"
+#include "rw/RWDefineCollectable.h"
 
 class QBFactory;
 class QBInstrument;
@@ -40,9 +41,7 @@ public:
     // Deletes the stroke set when it owns it.
     ~QBSpecificSequence() override;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     // name, label, text (references), number 1, number 2, strokes (reference), strike next, meend amount,
     // meend start, meend shape, number 3, curve (in place). Reading needs the catalogue being read: its
     // tag selects the older layouts and every name goes to its symbol manager. A glide of a file older

@@ -6,7 +6,7 @@
 
 #include "components/QBComponentsMgr.h"
 #include "compositions/QBCompositionsMgr.h"
-#include "persist/QBEngineClasses.h"
+#include "persist/QBClassRegistration.h"
 #include "persist/QBReadingContext.h"
 #include "rw/RWBag.h"
 #include "rw/RWCollectableAssociation.h"

@@ -1,5 +1,6 @@
 #include "playback/QBMIDIPatch.h"
 
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWvistream.h"
 #include "rw/RWvostream.h"
@@ -41,20 +42,7 @@ QBMIDIPatch::QBMIDIPatch(const RWCString& name_, std::int16_t bank_, std::int16_
 
 QBMIDIPatch::~QBMIDIPatch() = default;
 
-RWCollectable* QBMIDIPatch::newSpecies() const
-{
-    return new QBMIDIPatch;
-}
-
-RWCollectable* QBMIDIPatch::copy() const
-{
-    return new QBMIDIPatch(*this);
-}
-
-RWClassID QBMIDIPatch::isA() const
-{
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBMIDIPatch, classID)
 
 void QBMIDIPatch::saveGuts(RWvostream& stream) const
 {

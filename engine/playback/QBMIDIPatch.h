@@ -7,6 +7,7 @@
 
 #include "rw/RWCString.h"
 #include "rw/RWCollectableString.h"
+#include "rw/RWDefineCollectable.h"
 
 class QBMIDIPatch : public RWCollectable {
 public:
@@ -23,9 +24,7 @@ public:
     QBMIDIPatch& operator=(const QBMIDIPatch&) = default;
     ~QBMIDIPatch() override;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     // bank, subBank, program, name, noPitchBend, plainName, transposition, dlsFile,
     // mainOctave, keyFromSwar, noPitchBendCopy, listIndex, text1..3. A stored flag is true
     // when not 0.

@@ -13,7 +13,7 @@
 
 #include "log/ZYLog.h"
 #include "paths/NativePath.h"
-#include "persist/QBEngineClasses.h"
+#include "persist/QBClassRegistration.h"
 #include "persist/QBFileReplace.h"
 #include "playback/QBMIDIPatch.h"
 #include "rw/RWCollectableInt.h"

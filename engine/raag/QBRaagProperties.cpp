@@ -1,8 +1,9 @@
 #include "raag/QBRaagProperties.h"
 
-#include "notes/QBCatalogueTag.h"
 #include "notes/QBSwar.h"
 #include "notes/QBSwarManager.h"
+#include "persist/QBCatalogueTag.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWvistream.h"
 #include "rw/RWvostream.h"
@@ -62,20 +63,7 @@ QBRaagProperties::~QBRaagProperties()
     descending_.clear();
 }
 
-RWCollectable* QBRaagProperties::newSpecies() const
-{
-    return new QBRaagProperties;
-}
-
-RWCollectable* QBRaagProperties::copy() const
-{
-    return new QBRaagProperties(*this);
-}
-
-RWClassID QBRaagProperties::isA() const
-{
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBRaagProperties, classID)
 
 void QBRaagProperties::saveGuts(RWvostream& stream) const
 {

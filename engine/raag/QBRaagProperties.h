@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "rw/RWCollectableString.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWOrdered.h"
 
 class QBSwar;
@@ -24,9 +25,7 @@ public:
     // Empties the lists; deletes no note.
     ~QBRaagProperties() override;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     // Read only inside a catalogue read (the catalogue's tag decides the layout; a frame met
     // anywhere else fails the read). Older catalogues (before "HV300") store two further
     // lists and count notes from lower down: note 1 and note 2 end 36 above their stored

@@ -1,5 +1,6 @@
 #include "rhythm/QBBar.h"
 
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 
 int QBBar::compareTo(const RWCollectable* other) const {
@@ -32,17 +33,7 @@ void QBBar::restoreGuts(RWvistream& stream) {
     position_.reduce();
 }
 
-RWCollectable* QBTali::newSpecies() const {
-    return new QBTali;
-}
-
-RWCollectable* QBTali::copy() const {
-    return new QBTali(*this);
-}
-
-RWClassID QBTali::isA() const {
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBTali, classID)
 
 RWCString QBTali::getName() const {
     return "Tali";
@@ -56,17 +47,7 @@ QBBar* QBTali::clone() const {
     return new QBTali(*this);
 }
 
-RWCollectable* QBKhali::newSpecies() const {
-    return new QBKhali;
-}
-
-RWCollectable* QBKhali::copy() const {
-    return new QBKhali(*this);
-}
-
-RWClassID QBKhali::isA() const {
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBKhali, classID)
 
 RWCString QBKhali::getName() const {
     return "Khali";

@@ -5,6 +5,7 @@
 #include "fraction/GTFraction.h"
 #include "rw/RWCollectable.h"
 #include "rw/RWCString.h"
+#include "rw/RWDefineCollectable.h"
 
 class QBBar : public RWCollectable {
 public:
@@ -41,9 +42,7 @@ public:
     using QBBar::QBBar;
     QBTali(const QBTali&) = default;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     RWCString getName() const override;  // "Tali"
     bool isKhali() const override;       // false
     QBBar* clone() const override;
@@ -56,9 +55,7 @@ public:
     using QBBar::QBBar;
     QBKhali(const QBKhali&) = default;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     RWCString getName() const override;  // "Khali"
     bool isKhali() const override;       // true
     QBBar* clone() const override;

@@ -3,6 +3,7 @@
 #include "catalogue/QBFactory.h"
 #include "components/QBComponentsMgr.h"
 #include "rw/RWCollectableInt.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWReadError.h"
 #include "rw/RWvistream.h"
@@ -22,17 +23,7 @@ QBJoinedStroke::QBJoinedStroke(const QBJoinedStroke& other)
 
 QBJoinedStroke::~QBJoinedStroke() = default;
 
-RWCollectable* QBJoinedStroke::newSpecies() const {
-    return new QBJoinedStroke;
-}
-
-RWCollectable* QBJoinedStroke::copy() const {
-    return new QBJoinedStroke(*this);
-}
-
-RWClassID QBJoinedStroke::isA() const {
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBJoinedStroke, classID)
 
 void QBJoinedStroke::saveGuts(RWvostream& stream) const {
     QBRhythmicItem::saveGuts(stream);

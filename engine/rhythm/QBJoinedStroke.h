@@ -4,6 +4,7 @@
 
 #include "rhythm/QBRhythmicItem.h"
 #include "rw/RWCollectableString.h"
+#include "rw/RWDefineCollectable.h"
 #include "strokes/QBMultiStroke.h"
 
 class QBStroke;
@@ -17,9 +18,7 @@ public:
     QBJoinedStroke(const QBJoinedStroke& other);
     ~QBJoinedStroke() override;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
 
     // The item part, the glyph and name texts, the strokes (each in place). A catalogue older than
     // "HV300" stores the two legacy stroke references before the texts and a placeholder for the strokes.

@@ -6,6 +6,7 @@
 #include "catalogue/QBFactory.h"
 #include "instruments/QBInstrument.h"
 #include "notes/QBSwar.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWvistream.h"
 #include "rw/RWvostream.h"
@@ -24,17 +25,7 @@ QBMelodicStroke::QBMelodicStroke(const QBMelodicStroke& other)
 
 QBMelodicStroke::~QBMelodicStroke() = default;
 
-RWCollectable* QBMelodicStroke::newSpecies() const {
-    return new QBMelodicStroke;
-}
-
-RWCollectable* QBMelodicStroke::copy() const {
-    return new QBMelodicStroke(*this);
-}
-
-RWClassID QBMelodicStroke::isA() const {
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBMelodicStroke, classID)
 
 void QBMelodicStroke::saveGuts(RWvostream& stream) const {
     QBRhythmicItem::saveGuts(stream);

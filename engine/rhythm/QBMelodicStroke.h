@@ -4,6 +4,7 @@
 
 #include "rhythm/QBRhythmicItem.h"
 #include "rw/RWCollectableString.h"
+#include "rw/RWDefineCollectable.h"
 #include "strokes/QBMultiStroke.h"
 
 class QBMelodicStroke : public QBRhythmicItem {
@@ -16,9 +17,7 @@ public:
     QBMelodicStroke(const QBMelodicStroke& other);
     ~QBMelodicStroke() override;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
 
     // The item part, the strokes in place, the name, glyph and spare texts in place.
     void saveGuts(RWvostream& stream) const override;

@@ -5,6 +5,7 @@
 
 #include "persist/QBOwnedMembers.h"
 #include "rhythm/QBBar.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWReadTable.h"
 #include "rw/RWvistream.h"
@@ -37,17 +38,7 @@ QBRhythmicCycle::~QBRhythmicCycle() {
     bars_.clearAndDestroy();
 }
 
-RWCollectable* QBRhythmicCycle::newSpecies() const {
-    return new QBRhythmicCycle;
-}
-
-RWCollectable* QBRhythmicCycle::copy() const {
-    return new QBRhythmicCycle(*this);
-}
-
-RWClassID QBRhythmicCycle::isA() const {
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBRhythmicCycle, classID)
 
 void QBRhythmicCycle::saveGuts(RWvostream& stream) const {
     QBRhythmicSequence::saveGuts(stream);

@@ -3,6 +3,7 @@
 
 #include "fraction/GTFraction.h"
 #include "rhythm/QBRhythmicSequence.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWSet.h"
 
 class QBBar;
@@ -17,9 +18,7 @@ public:
     // Deletes the markers.
     ~QBRhythmicCycle() override;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
 
     // The sequence part, the markers (a set), the start beat. A marker at a position already held is
     // deleted as it is read.

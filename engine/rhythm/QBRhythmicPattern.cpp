@@ -1,16 +1,8 @@
 #include "rhythm/QBRhythmicPattern.h"
 
-RWCollectable* QBRhythmicPattern::newSpecies() const {
-    return new QBRhythmicPattern;
-}
+#include "rw/RWDefineCollectable.h"
 
-RWCollectable* QBRhythmicPattern::copy() const {
-    return new QBRhythmicPattern(*this);
-}
-
-RWClassID QBRhythmicPattern::isA() const {
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBRhythmicPattern, classID)
 
 int QBRhythmicPattern::getKindCode() const {
     return getNumber() != 0 ? 6 : 3;

@@ -2,6 +2,7 @@
 // Any sequence that is not a taal: a theka variation, a phrase of strokes or notes.
 
 #include "rhythm/QBRhythmicSequence.h"
+#include "rw/RWDefineCollectable.h"
 
 class QBRhythmicPattern : public QBRhythmicSequence {
 public:
@@ -10,9 +11,7 @@ public:
     QBRhythmicPattern() = default;
     QBRhythmicPattern(const QBRhythmicPattern&) = default;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
 
     // 6 when the item has a number, else 3.
     int getKindCode() const override;

@@ -4,13 +4,14 @@
 
 #include "catalogue/QBFactory.h"
 #include "catalogue/QBFolder.h"
+#include "catalogue/QBKeyText.h"
 #include "catalogue/QBSubFolder.h"
 #include "components/QBComponentsMgr.h"
 #include "compositions/QBCompositionsMgr.h"
-#include "instruments/QBKeyText.h"
 #include "persist/QBUnownedObjects.h"
 #include "playback/QBMIDIPatch.h"
 #include "rhythm/QBRhythmicSequence.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWReadError.h"
 #include "rw/RWReadTable.h"
@@ -53,17 +54,7 @@ QBSequencedItem::~QBSequencedItem() {
         item_->removeUser(owner_);
 }
 
-RWCollectable* QBSequencedItem::newSpecies() const {
-    return new QBSequencedItem;
-}
-
-RWCollectable* QBSequencedItem::copy() const {
-    return new QBSequencedItem(*this);
-}
-
-RWClassID QBSequencedItem::isA() const {
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBSequencedItem, classID)
 
 void QBSequencedItem::saveGuts(RWvostream& stream) const {
     RWCollectable::saveGuts(stream);

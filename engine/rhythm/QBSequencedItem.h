@@ -8,6 +8,7 @@
 #include "fraction/GTFraction.h"
 #include "rw/RWCollectable.h"
 #include "rw/RWCString.h"
+#include "rw/RWDefineCollectable.h"
 
 class QBFactory;
 class QBInstrument;
@@ -34,9 +35,7 @@ public:
     // itself or a read is under way (a failed read deletes what it made in no particular order).
     ~QBSequencedItem() override;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
 
     // item (reference), index (unsigned short), fraction (in place), override (reference); a multi-root
     // catalogue older than "HV300" adds a legacy join reference. Reading requires the catalogue being read,

@@ -8,7 +8,7 @@
 
 #include "log/ZYLog.h"
 #include "paths/NativePath.h"
-#include "persist/QBEngineClasses.h"
+#include "persist/QBClassRegistration.h"
 #include "registry/RegistryStandIn.h"
 
 namespace {

@@ -1,23 +1,11 @@
 #include "sounds/QBEffect.h"
 
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 
 QBEffect::~QBEffect() = default;
 
-RWCollectable* QBEffect::newSpecies() const
-{
-    return new QBEffect;
-}
-
-RWCollectable* QBEffect::copy() const
-{
-    return new QBEffect(*this);
-}
-
-RWClassID QBEffect::isA() const
-{
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBEffect, classID)
 
 void QBEffect::saveGuts(RWvostream& stream) const
 {

@@ -2,6 +2,7 @@
 // An effect record of older component files: two texts, stored and copied, read by nothing.
 
 #include "rw/RWCollectableString.h"
+#include "rw/RWDefineCollectable.h"
 
 class QBEffect : public RWCollectable {
 public:
@@ -12,9 +13,7 @@ public:
     QBEffect& operator=(const QBEffect&) = default;
     ~QBEffect() override;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     // The two texts, in order.
     void restoreGuts(RWvistream& stream) override;
     void saveGuts(RWvostream& stream) const override;

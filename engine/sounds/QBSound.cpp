@@ -1,6 +1,7 @@
 #include "sounds/QBSound.h"
 
 #include "persist/QBUnownedObjects.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 
 QBSound::QBSound() = default;
@@ -10,20 +11,7 @@ QBSound::~QBSound()
     list_.clear();
 }
 
-RWCollectable* QBSound::newSpecies() const
-{
-    return new QBSound;
-}
-
-RWCollectable* QBSound::copy() const
-{
-    return new QBSound(*this);
-}
-
-RWClassID QBSound::isA() const
-{
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBSound, classID)
 
 int QBSound::compareTo(const RWCollectable* other) const
 {

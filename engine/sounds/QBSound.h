@@ -7,6 +7,7 @@
 
 #include "rw/RWCollectableInt.h"
 #include "rw/RWCollectableString.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWOrdered.h"
 
 class QBSound : public RWCollectable {
@@ -22,9 +23,7 @@ public:
     // are kept in persist/QBUnownedObjects.h).
     ~QBSound() override;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     // By name; an object of another class is never equal (compareTo non-zero).
     int compareTo(const RWCollectable* other) const override;
     unsigned hash() const override;

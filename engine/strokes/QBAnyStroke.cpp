@@ -16,6 +16,7 @@
 #include "playback/QBMIDIPatch.h"
 #include "playback/QBPlaybackMgr.h"
 #include "rhythm/QBRhythmicItem.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWvistream.h"
 #include "rw/RWvostream.h"
@@ -62,17 +63,7 @@ QBAnyStroke::QBAnyStroke(const QBAnyStroke& other)
 
 QBAnyStroke::~QBAnyStroke() = default;
 
-RWCollectable* QBAnyStroke::newSpecies() const {
-    return new QBAnyStroke;
-}
-
-RWCollectable* QBAnyStroke::copy() const {
-    return new QBAnyStroke(*this);
-}
-
-RWClassID QBAnyStroke::isA() const {
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBAnyStroke, classID)
 
 void QBAnyStroke::setStrokeName(const RWCString& name) {
     QBInstrument* instrument = sound_ == nullptr ? nullptr : sound_->getInstrument();

@@ -13,6 +13,7 @@
 
 #include "rw/RWCollectable.h"
 #include "rw/RWCollectableString.h"
+#include "rw/RWDefineCollectable.h"
 
 class GTFraction;
 class QBFactory;
@@ -35,9 +36,7 @@ public:
     QBAnyStroke& operator=(const QBAnyStroke&) = delete;
     ~QBAnyStroke() override;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     // sound (reference), pitch offset, stroke name (reference), note (reference), emphasis. Reading
     // interns the name in the sound's catalogue and takes the canonical note; a file older than "HV306"
     // has its emphasis and pitch offset converted to the current steps.

@@ -3,6 +3,7 @@
 #include "instruments/QBInstrument.h"
 #include "instruments/QBInstrumentPart.h"
 #include "instruments/QBInstrumentSound.h"
+#include "rw/RWDefineCollectable.h"
 #include "sounds/QBSound.h"
 #include "strokes/QBAnyStroke.h"
 #include "strokes/QBStrokesManager.h"
@@ -26,17 +27,7 @@ QBAnyStroke* handStroke(const QBAudibleStroke& legacy, QBInstrument* instrument,
 
 }  // namespace
 
-RWCollectable* QBLeftStroke::newSpecies() const {
-    return new QBLeftStroke;
-}
-
-RWCollectable* QBLeftStroke::copy() const {
-    return new QBLeftStroke(*this);
-}
-
-RWClassID QBLeftStroke::isA() const {
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBLeftStroke, classID)
 
 void QBLeftStroke::restoreGuts(RWvistream& stream) {
     restoreSoundAndValues(stream, &QBStrokesManager::registerLeftSound);
@@ -52,17 +43,7 @@ void QBLeftStroke::setEmphasis(const RWCollectableInt&) {}
 
 void QBLeftStroke::setPitchOffset(const RWCollectableInt&) {}
 
-RWCollectable* QBRightStroke::newSpecies() const {
-    return new QBRightStroke;
-}
-
-RWCollectable* QBRightStroke::copy() const {
-    return new QBRightStroke(*this);
-}
-
-RWClassID QBRightStroke::isA() const {
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBRightStroke, classID)
 
 void QBRightStroke::restoreGuts(RWvistream& stream) {
     restoreSoundAndValues(stream, &QBStrokesManager::registerRightSound);

@@ -3,6 +3,7 @@
 // sound and the stroke with QBStrokesManager and clears its pitch offset; it converts into a stroke of the
 // instrument's part "Left Hand" or "Right Hand".
 
+#include "rw/RWDefineCollectable.h"
 #include "strokes/QBAudibleStroke.h"
 
 class QBLeftStroke : public QBAudibleStroke {
@@ -14,9 +15,7 @@ public:
         : QBAudibleStroke(sound, emphasis, pitchOffset) {}
     QBLeftStroke(const QBLeftStroke&) = default;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     void restoreGuts(RWvistream& stream) override;
 
     // A stroke of the part "Left Hand" (its sound of this name, added with the old sound's second value
@@ -36,9 +35,7 @@ public:
         : QBAudibleStroke(sound, emphasis, pitchOffset) {}
     QBRightStroke(const QBRightStroke&) = default;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     void restoreGuts(RWvistream& stream) override;
 
     // As QBLeftStroke, with the part "Right Hand".

@@ -3,8 +3,9 @@
 #include "fraction/GTFraction.h"
 #include "instruments/QBInstrumentPart.h"
 #include "instruments/QBInstrumentSound.h"
-#include "notes/QBCatalogueTag.h"
+#include "persist/QBCatalogueTag.h"
 #include "rw/RWCollectableInt.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWReadError.h"
 #include "rw/RWReadTable.h"
@@ -31,17 +32,7 @@ QBMultiStroke::~QBMultiStroke() {
     clearStrokes();
 }
 
-RWCollectable* QBMultiStroke::newSpecies() const {
-    return new QBMultiStroke;
-}
-
-RWCollectable* QBMultiStroke::copy() const {
-    return new QBMultiStroke(*this);
-}
-
-RWClassID QBMultiStroke::isA() const {
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBMultiStroke, classID)
 
 bool QBMultiStroke::insertMember(RWCollectable* member, bool legacy) {
     if (member == nullptr || strokes_.insert(member) != member)

@@ -14,6 +14,7 @@
 
 #include "rw/RWCString.h"
 #include "rw/RWCollectable.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWSet.h"
 
 class GTFraction;
@@ -34,9 +35,7 @@ public:
     // Deletes the any-strokes.
     ~QBMultiStroke() override;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     // The set as an object. Reading needs the catalogue being read; in one older than "HV300" the legacy
     // strokes are replaced by the registered tuned strokes of the same values.
     void saveGuts(RWvostream& stream) const override;

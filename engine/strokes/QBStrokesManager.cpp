@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "persist/QBEngineClasses.h"
+#include "persist/QBClassRegistration.h"
 #include "rw/RWCollectableString.h"
 #include "rw/RWReadTable.h"
 #include "sounds/QBSound.h"
@@ -16,7 +16,7 @@ QBStrokesManager& QBStrokesManager::instance() {
     return manager;
 }
 
-QBStrokesManager::QBStrokesManager() : silentStroke_(new QBUnaudibleStroke) {}
+QBStrokesManager::QBStrokesManager() : silentStroke_(std::make_unique<QBUnaudibleStroke>()) {}
 
 QBStrokesManager::~QBStrokesManager() {
     // The keys are the manager's own strings; the sounds and strokes are deleted once each below.
@@ -27,10 +27,7 @@ QBStrokesManager::~QBStrokesManager() {
     }
     strokes_.clear();
     duplicates_.clear();
-    for (RWCollectable* obj : owned_)
-        delete obj;
-    delete spare_;
-    delete silentStroke_;
+    owned_.clear();  // in the order they came
 }
 
 void QBStrokesManager::take(RWCollectable* obj) {
@@ -38,7 +35,7 @@ void QBStrokesManager::take(RWCollectable* obj) {
         return;
     rwAdopt(obj);  // fails the read when another owner in the same file has it
     ownedSet_.insert(obj);
-    owned_.push_back(obj);
+    owned_.emplace_back(obj);
 }
 
 void QBStrokesManager::registerSound(RWHashDictionary& sounds, QBSound* sound) {
@@ -106,7 +103,7 @@ QBTunedStroke* QBStrokesManager::findTunedStroke(const RWCString& name, const RW
 QBStroke* QBStrokesManager::getTunedStroke(const RWCString& name, const RWCollectableInt& emphasis,
                                            const RWCollectableInt& pitchOffset, QBSwar* swar) {
     if (name == silentStroke_->getName())
-        return silentStroke_;
+        return silentStroke_.get();
     if (QBTunedStroke* found = findTunedStroke(name, emphasis, pitchOffset, swar))
         return found;
     QBSound* sound = findTunedSound(name);

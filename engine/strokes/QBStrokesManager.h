@@ -7,6 +7,7 @@
 // equal one was there, and deletes each once at unload. During a read it also claims them with the read
 // (rw/RWReadTable.h), so that no other owner in the same file can take them.
 
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -54,7 +55,7 @@ public:
     QBStroke* getTunedStroke(const RWCString& name, const RWCollectableInt& emphasis,
                              const RWCollectableInt& pitchOffset, QBSwar* swar);
 
-    QBUnaudibleStroke* getSilentStroke() const { return silentStroke_; }
+    QBUnaudibleStroke* getSilentStroke() const { return silentStroke_.get(); }
     const RWSet& getStrokes() const { return strokes_; }
     const RWBag& getDuplicates() const { return duplicates_; }
 
@@ -69,13 +70,13 @@ private:
     // Fields in their declared order.
     RWHashDictionary leftSounds_;
     RWHashDictionary rightSounds_;
-    QBUnaudibleStroke* silentStroke_ = nullptr;
-    RWCollectable* spare_ = nullptr;
+    std::unique_ptr<QBUnaudibleStroke> silentStroke_;
+    std::unique_ptr<RWCollectable> spare_;
     RWHashDictionary tunedSounds_;
     RWBag duplicates_;
     RWSet strokes_;
 
     // Every stroke and sound the manager owns, each once, in the order they came.
-    std::vector<RWCollectable*> owned_;
+    std::vector<std::unique_ptr<RWCollectable>> owned_;
     std::unordered_set<const RWCollectable*> ownedSet_;
 };

@@ -5,6 +5,7 @@
 #include "instruments/QBInstrumentSound.h"
 #include "notes/QBSwar.h"
 #include "notes/QBSwarManager.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWvistream.h"
 #include "rw/RWvostream.h"
@@ -37,17 +38,7 @@ QBTunedStroke::QBTunedStroke(QBSound* sound, const RWCollectableInt& emphasis, c
 
 QBTunedStroke::QBTunedStroke(const QBTunedStroke& other) : QBAudibleStroke(other), swar_(other.swar_) {}
 
-RWCollectable* QBTunedStroke::newSpecies() const {
-    return new QBTunedStroke;
-}
-
-RWCollectable* QBTunedStroke::copy() const {
-    return new QBTunedStroke(*this);
-}
-
-RWClassID QBTunedStroke::isA() const {
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBTunedStroke, classID)
 
 bool QBTunedStroke::isEqual(const RWCollectable* other) const {
     const auto* tuned = dynamic_cast<const QBTunedStroke*>(other);

@@ -3,6 +3,7 @@
 // are shared through QBStrokesManager: reading one that equals a registered stroke records it as a
 // duplicate.
 
+#include "rw/RWDefineCollectable.h"
 #include "strokes/QBAudibleStroke.h"
 
 class QBSwar;
@@ -16,9 +17,7 @@ public:
                   QBSwar* swar);
     QBTunedStroke(const QBTunedStroke& other);
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     // Another tuned stroke equal as an audible stroke, with the same note object.
     bool isEqual(const RWCollectable* other) const override;
     // The audible stroke's fields, then the note (reference).

@@ -1,16 +1,8 @@
 #include "strokes/QBUnaudibleStroke.h"
 
-RWCollectable* QBUnaudibleStroke::newSpecies() const {
-    return new QBUnaudibleStroke;
-}
+#include "rw/RWDefineCollectable.h"
 
-RWCollectable* QBUnaudibleStroke::copy() const {
-    return new QBUnaudibleStroke(*this);
-}
-
-RWClassID QBUnaudibleStroke::isA() const {
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBUnaudibleStroke, classID)
 
 RWCollectableString QBUnaudibleStroke::getName() const {
     return RWCollectableString("Silence");

@@ -1,6 +1,7 @@
 #pragma once
 // The legacy silent stroke, named "Silence". It converts to nothing.
 
+#include "rw/RWDefineCollectable.h"
 #include "strokes/QBStroke.h"
 
 class QBUnaudibleStroke : public QBStroke {
@@ -10,9 +11,7 @@ public:
     QBUnaudibleStroke() = default;
     QBUnaudibleStroke(const QBUnaudibleStroke&) = default;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
 
     RWCollectableString getName() const override;
     bool isAudible() const override;

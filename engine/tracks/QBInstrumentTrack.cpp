@@ -15,6 +15,7 @@
 #include "playback/QBPlaybackMgr.h"
 #include "rhythm/QBRhythmicSequence.h"
 #include "rhythm/QBSequencedItem.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWReadTable.h"
 #include "rw/RWvistream.h"
@@ -112,17 +113,7 @@ QBInstrumentTrack::~QBInstrumentTrack() {
         instrument_->setInstrumentTrack(nullptr);
 }
 
-RWCollectable* QBInstrumentTrack::newSpecies() const {
-    return new QBInstrumentTrack;
-}
-
-RWCollectable* QBInstrumentTrack::copy() const {
-    return new QBInstrumentTrack(*this);
-}
-
-RWClassID QBInstrumentTrack::isA() const {
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBInstrumentTrack, classID)
 
 void QBInstrumentTrack::saveGuts(RWvostream& stream) const {
     QBTrack::saveGuts(stream);

@@ -14,6 +14,7 @@
 
 #include "rw/RWCString.h"
 #include "rw/RWCollectableString.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWOrdered.h"
 #include "tracks/QBTrack.h"
 
@@ -38,9 +39,7 @@ public:
     // Deletes the instrument when the track owns it.
     ~QBInstrumentTrack() override;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     // After the track's fields: instrument, item folder, sequence (references); bank, sub-bank, program,
     // channel; label; from "HV312" (of the owner's file) the twelve sound settings and value D. Reading
     // points the instrument back at this track and takes key-from-swar from the patch. The track owns a

@@ -4,6 +4,7 @@
 #include "compositions/QBCompositionsMgr.h"
 #include "instruments/QBInstrument.h"
 #include "persist/QBOwnedMembers.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWvistream.h"
 #include "rw/RWvostream.h"
@@ -52,17 +53,7 @@ QBTrack::~QBTrack() {
     extra_.clearAndDestroy();
 }
 
-RWCollectable* QBTrack::newSpecies() const {
-    return new QBTrack;
-}
-
-RWCollectable* QBTrack::copy() const {
-    return new QBTrack(*this);
-}
-
-RWClassID QBTrack::isA() const {
-    return classID;
-}
+RW_DEFINE_COLLECTABLE(QBTrack, classID)
 
 QBInstrument* QBTrack::getInstrument() const {
     return nullptr;

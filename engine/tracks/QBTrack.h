@@ -12,6 +12,7 @@
 #include "fraction/GTFraction.h"
 #include "rw/RWCollectable.h"
 #include "rw/RWCollectableString.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWOrdered.h"
 #include "tracks/QBMIDITrack.h"
 
@@ -42,9 +43,7 @@ public:
     // Deletes the extra objects.
     ~QBTrack() override;
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     // name (in place), flag A, fraction (in place), flag B, record 4's d, transposition, owner
     // (reference), level, value C, alternate channel allowed, records 1 and 3 (c, b, d), record 4 (c, b),
     // record 2 (c, b, d), extra objects (in place). Reading gates value C ("HV304"), alternate channel

@@ -3,23 +3,11 @@
 #include <cstdint>
 #include <functional>
 
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWReadTable.h"
 #include "rw/RWStoreTable.h"
 
-RWCollectable* RWCollectable::newSpecies() const
-{
-    return new RWCollectable;
-}
-
-RWCollectable* RWCollectable::copy() const
-{
-    return new RWCollectable(*this);
-}
-
-RWClassID RWCollectable::isA() const
-{
-    return rwid::nil;
-}
+RW_DEFINE_COLLECTABLE(RWCollectable, rwid::nil)
 
 RWCollectable::~RWCollectable()
 {

@@ -1,5 +1,6 @@
 #include "rw/RWCollectableAssociation.h"
 
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 
 RWCollectable* RWCollectableAssociation::value(RWCollectable* v)
@@ -9,20 +10,7 @@ RWCollectable* RWCollectableAssociation::value(RWCollectable* v)
     return old;
 }
 
-RWCollectable* RWCollectableAssociation::newSpecies() const
-{
-    return new RWCollectableAssociation;
-}
-
-RWCollectable* RWCollectableAssociation::copy() const
-{
-    return new RWCollectableAssociation(*this);
-}
-
-RWClassID RWCollectableAssociation::isA() const
-{
-    return rwid::association;
-}
+RW_DEFINE_COLLECTABLE(RWCollectableAssociation, rwid::association)
 
 int RWCollectableAssociation::compareTo(const RWCollectable* other) const
 {

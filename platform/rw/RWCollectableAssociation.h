@@ -4,6 +4,7 @@
 // pair whose key is another pair fails the read.
 
 #include "rw/RWCollectable.h"
+#include "rw/RWDefineCollectable.h"
 
 class RWCollectableAssociation : public RWCollectable {
 public:
@@ -15,9 +16,7 @@ public:
     // Sets the value and returns the old one.
     RWCollectable* value(RWCollectable* v);
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     int compareTo(const RWCollectable* other) const override;
     unsigned hash() const override;
     bool isEqual(const RWCollectable* other) const override;

@@ -1,22 +1,10 @@
 #include "rw/RWCollectableInt.h"
 
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWvistream.h"
 #include "rw/RWvostream.h"
 
-RWCollectable* RWCollectableInt::newSpecies() const
-{
-    return new RWCollectableInt;
-}
-
-RWCollectable* RWCollectableInt::copy() const
-{
-    return new RWCollectableInt(*this);
-}
-
-RWClassID RWCollectableInt::isA() const
-{
-    return rwid::collectableInt;
-}
+RW_DEFINE_COLLECTABLE(RWCollectableInt, rwid::collectableInt)
 
 int RWCollectableInt::compareTo(const RWCollectable* other) const
 {

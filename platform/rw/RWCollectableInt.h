@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "rw/RWCollectable.h"
+#include "rw/RWDefineCollectable.h"
 
 class RWCollectableInt : public RWCollectable {
 public:
@@ -13,9 +14,7 @@ public:
     std::int32_t value() const { return value_; }
     void value(std::int32_t v) { value_ = v; }
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     int compareTo(const RWCollectable* other) const override;
     unsigned hash() const override;
     bool isEqual(const RWCollectable* other) const override;

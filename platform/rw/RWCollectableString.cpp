@@ -1,21 +1,9 @@
 #include "rw/RWCollectableString.h"
 
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 
-RWCollectable* RWCollectableString::newSpecies() const
-{
-    return new RWCollectableString;
-}
-
-RWCollectable* RWCollectableString::copy() const
-{
-    return new RWCollectableString(*this);
-}
-
-RWClassID RWCollectableString::isA() const
-{
-    return rwid::collectableString;
-}
+RW_DEFINE_COLLECTABLE(RWCollectableString, rwid::collectableString)
 
 int RWCollectableString::compareTo(const RWCollectable* other) const
 {

@@ -3,6 +3,7 @@
 
 #include "rw/RWCString.h"
 #include "rw/RWCollectable.h"
+#include "rw/RWDefineCollectable.h"
 
 class RWCollectableString : public RWCollectable, public RWCString {
 public:
@@ -11,9 +12,7 @@ public:
     RWCollectableString(const char* s, std::size_t n) : RWCString(s, n) {}
     RWCollectableString(const RWCString& s) : RWCString(s) {}  // NOLINT
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
     int compareTo(const RWCollectable* other) const override;
     using RWCString::compareTo;
     unsigned hash() const override;

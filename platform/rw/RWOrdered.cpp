@@ -3,6 +3,7 @@
 #include <string>
 
 #include "rw/RWBoundsError.h"
+#include "rw/RWDefineCollectable.h"
 
 namespace {
 [[noreturn]] void outOfBounds(std::size_t i, std::size_t n)
@@ -62,17 +63,4 @@ RWCollectable* RWOrdered::remove(const RWCollectable* a)
     return i < 0 ? nullptr : removeAt(static_cast<std::size_t>(i));
 }
 
-RWCollectable* RWOrdered::newSpecies() const
-{
-    return new RWOrdered;
-}
-
-RWCollectable* RWOrdered::copy() const
-{
-    return new RWOrdered(*this);
-}
-
-RWClassID RWOrdered::isA() const
-{
-    return rwid::ordered;
-}
+RW_DEFINE_COLLECTABLE(RWOrdered, rwid::ordered)

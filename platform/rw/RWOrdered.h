@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rw/RWCollection.h"
+#include "rw/RWDefineCollectable.h"
 
 class RWOrdered : public RWCollection {
 public:
@@ -35,9 +36,7 @@ public:
     const_iterator begin() const { return items_.begin(); }
     const_iterator end() const { return items_.end(); }
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
 
 protected:
     std::vector<RWCollectable*> members() const override { return items_; }

@@ -17,7 +17,7 @@
 
 #include "catalogue/QBFactory.h"
 #include "compositions/QBCompositionsMgr.h"
-#include "persist/QBEngineClasses.h"
+#include "persist/QBClassRegistration.h"
 #include "persist/QBReadingContext.h"
 #include "rw/RWCollectableInt.h"
 #include "rw/RWCollectableString.h"

@@ -17,7 +17,7 @@
 #include "notes/QBSwar.h"
 #include "notes/QBSwarManager.h"
 #include "ornaments/QBSpecificSequence.h"
-#include "persist/QBEngineClasses.h"
+#include "persist/QBClassRegistration.h"
 #include "rhythm/QBBar.h"
 #include "rhythm/QBMelodicStroke.h"
 #include "rhythm/QBRhythmicCycle.h"

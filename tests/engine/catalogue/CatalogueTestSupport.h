@@ -8,7 +8,7 @@
 #include "catalogue/QBFolder.h"
 #include "catalogue/QBRootFolder.h"
 #include "catalogue/QBSubFolder.h"
-#include "persist/QBEngineClasses.h"
+#include "persist/QBClassRegistration.h"
 #include "rhythm/QBRhythmicItem.h"
 #include "rhythm/QBRhythmicSequence.h"
 #include "rw/RWFactory.h"

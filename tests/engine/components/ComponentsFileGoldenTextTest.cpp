@@ -9,7 +9,7 @@
 #include "instruments/QBInstrument.h"
 #include "instruments/QBInstrumentPart.h"
 #include "instruments/QBInstrumentSound.h"
-#include "persist/QBEngineClasses.h"
+#include "persist/QBClassRegistration.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWpistream.h"
 #include "rw/RWpostream.h"

@@ -18,7 +18,7 @@
 #include "instruments/QBInstrumentKinds.h"
 #include "instruments/QBInstrumentPart.h"
 #include "instruments/QBInstrumentSound.h"
-#include "persist/QBEngineClasses.h"
+#include "persist/QBClassRegistration.h"
 #include "rw/RWpostream.h"
 
 namespace comptest {

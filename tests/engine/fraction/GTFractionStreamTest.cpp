@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fraction/GTFraction.h"
-#include "persist/QBEngineClasses.h"
+#include "persist/QBClassRegistration.h"
 #include "platform/rw/StreamText.h"
 #include "rw/RWCollectableInt.h"
 #include "rw/RWCollectableString.h"

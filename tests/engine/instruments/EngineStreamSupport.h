@@ -10,7 +10,7 @@
 #include <string>
 
 #include "compositions/QBCompositionsMgr.h"
-#include "persist/QBEngineClasses.h"
+#include "persist/QBClassRegistration.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWReadError.h"
 #include "rw/RWpistream.h"

@@ -11,7 +11,7 @@
 #include "engine/notes/NoteStreamText.h"
 #include "notes/QBSwar.h"
 #include "notes/QBSwarManager.h"
-#include "persist/QBEngineClasses.h"
+#include "persist/QBClassRegistration.h"
 #include "platform/rw/StreamText.h"
 #include "rw/RWBoundsError.h"
 #include "rw/RWCollectableString.h"

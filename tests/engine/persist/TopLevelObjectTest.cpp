@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/strokes/LegacyStrokeText.h"
-#include "persist/QBEngineClasses.h"
+#include "persist/QBClassRegistration.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWOrdered.h"
 #include "rw/RWReadError.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "persist/QBEngineClasses.h"
+#include "persist/QBClassRegistration.h"
 #include "platform/rw/StreamText.h"
 #include "playback/QBMIDIPatch.h"
 #include "rw/RWObjectIO.h"

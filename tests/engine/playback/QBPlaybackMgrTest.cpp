@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/strokes/LegacyStrokeText.h"
-#include "persist/QBEngineClasses.h"
+#include "persist/QBClassRegistration.h"
 #include "platform/rw/StreamText.h"
 #include "playback/QBMIDIPatch.h"
 #include "playback/QBPlaybackMgr.h"

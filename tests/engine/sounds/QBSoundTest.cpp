@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/strokes/LegacyStrokeText.h"
-#include "persist/QBEngineClasses.h"
+#include "persist/QBClassRegistration.h"
 #include "persist/QBUnownedObjects.h"
 #include "platform/rw/StreamText.h"
 #include "rw/RWCollectableInt.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "persist/QBEngineClasses.h"
+#include "persist/QBClassRegistration.h"
 #include "rw/RWCollectableString.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWOrdered.h"

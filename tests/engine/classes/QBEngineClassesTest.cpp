@@ -1,4 +1,4 @@
-#include "persist/QBEngineClasses.h"
+#include "classes/QBEngineClasses.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,11 @@
 #pragma once
-// Registration of the engine's persistent classes with the class registry.
+// Registration of persistent classes with the class registry.
 //
 // QBRegisterEngineClasses registers the kit's collection and string classes and then every engine class,
-// from one list in a fixed order (QBEngineClasses.cpp). An ID registered twice keeps its first class: three
-// instrument classes answer 302 and reading 302 must create a QBAudioInstrument, whatever the link order.
+// from one list in a fixed order (classes/QBEngineClasses.cpp, above every class it lists; it is declared
+// here, below them, so that the singletons below the list can ask for it). An ID registered twice keeps
+// its first class: three instrument classes answer 302 and reading 302 must create a QBAudioInstrument,
+// whatever the link order.
 //
 // The registrations live in a function-local static that the first call builds; they are removed when it
 // is destroyed at unload. So that they outlive everything that still reads or writes engine files while
@@ -33,9 +35,6 @@ template <class T>
 RWCollectable* QBCreateInstance() {
     return new T;
 }
-
-// The engine's list, in registration order.
-const QBClassRow* QBEngineClassList(std::size_t& count);
 
 // Registers rows in order (first registration of an ID wins); returns, in the same order, whether
 // each row's registration took effect. Used for the engine's list and by tests.

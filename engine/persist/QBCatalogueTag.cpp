@@ -1,4 +1,4 @@
-#include "notes/QBCatalogueTag.h"
+#include "persist/QBCatalogueTag.h"
 
 #include "catalogue/QBFactory.h"
 #include "components/QBComponentsMgr.h"

@@ -1,4 +1,4 @@
-#include "persist/QBEngineClasses.h"
+#include "classes/QBEngineClasses.h"
 
 #include <array>
 #include <iterator>
@@ -132,15 +132,4 @@ void QBRegisterEngineClasses() {
 const QBClassRow* QBEngineClassList(std::size_t& count) {
     count = std::size(engineClasses);
     return engineClasses;
-}
-
-std::size_t QBRegisterClassRows(const QBClassRow* rows, std::size_t count, bool* added) {
-    std::size_t registered = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const bool took = rwAddToFactory(rows[i].create, rows[i].id);
-        if (added)
-            added[i] = took;
-        registered += took ? 1 : 0;
-    }
-    return registered;
 }
