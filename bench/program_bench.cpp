@@ -21,7 +21,8 @@ juce::File makeLibrary (int zoneLines)
     const auto root = juce::File::createTempFile ("zybench");
     const auto data = root.getChildFile ("ZephyroData");
     data.getChildFile ("Definitions").createDirectory();
-    data.getChildFile ("Definitions/Instruments.def").replaceWithText ("\"ZUVIDOD\", \"All\", \"73\"\n\"SITAR\", \"Strings\", \"40\"\n");
+    data.getChildFile ("Definitions/Instruments.def")
+        .replaceWithText ("\"ZUVIDOD\", \"All\", \"73\"\n\"SITAR\", \"Strings\", \"40\"\n");
 
     juce::String programs;
     for (int i = 0; i < zoneLines; ++i)
@@ -31,7 +32,8 @@ juce::File makeLibrary (int zoneLines)
     juce::AudioBuffer<float> audio (2, 22050);
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < audio.getNumSamples(); ++i)
-            audio.setSample (c, i, 0.1f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 261.63 * i / 44100.0));
+            audio.setSample (c, i,
+                             0.1f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 261.63 * i / 44100.0));
 
     auto stream = std::make_unique<juce::FileOutputStream> (data.getChildFile ("Tone.wav"));
     juce::WavAudioFormat wav;

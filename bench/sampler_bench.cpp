@@ -77,8 +77,8 @@ Zone& zone()
 enum class Events
 {
     none,
-    modulation,   // controller 1: read by nothing in the sampler
-    expression    // controller 11: every voice's gain
+    modulation, // controller 1: read by nothing in the sampler
+    expression  // controller 11: every voice's gain
 };
 
 // The notes at the first block's start; the controller events of every block.
@@ -140,7 +140,9 @@ void BM_HXSynthesiser (benchmark::State& state, Events kind)
     juce::AudioBuffer<float> buffer (2, blockSize);
     const auto start = firstBlock (voices);
     const auto each = controllers (kind, eventsPerBlock);
-    auto render = [&] (juce::AudioBuffer<float>& b, const juce::MidiBuffer& m, int n) { synth.renderNextBlock (b, m, n); };
+    auto render = [&] (juce::AudioBuffer<float>& b, const juce::MidiBuffer& m, int n) {
+        synth.renderNextBlock (b, m, n);
+    };
 
     for (auto _ : state)
     {
@@ -183,7 +185,9 @@ void BM_JuceSynthesiser (benchmark::State& state, Events kind)
     juce::AudioBuffer<float> buffer (2, blockSize);
     const auto start = firstBlock (voices);
     const auto each = controllers (kind, eventsPerBlock);
-    auto render = [&] (juce::AudioBuffer<float>& b, const juce::MidiBuffer& m, int n) { synth.renderNextBlock (b, m, 0, n); };
+    auto render = [&] (juce::AudioBuffer<float>& b, const juce::MidiBuffer& m, int n) {
+        synth.renderNextBlock (b, m, 0, n);
+    };
 
     for (auto _ : state)
     {
@@ -273,10 +277,18 @@ void eventCounts (benchmark::internal::Benchmark* b)
 BENCHMARK_CAPTURE (BM_HXSynthesiser, noEvents, Events::none)->Apply (voiceCounts)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (BM_JuceSynthesiser, noEvents, Events::none)->Apply (voiceCounts)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_PlainLoop)->Arg (1)->Arg (10)->Arg (64)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (BM_HXSynthesiser, modulation, Events::modulation)->Apply (eventCounts)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (BM_JuceSynthesiser, modulation, Events::modulation)->Apply (eventCounts)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (BM_HXSynthesiser, expression, Events::expression)->Apply (eventCounts)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (BM_JuceSynthesiser, expression, Events::expression)->Apply (eventCounts)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (BM_HXSynthesiser, modulation, Events::modulation)
+    ->Apply (eventCounts)
+    ->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (BM_JuceSynthesiser, modulation, Events::modulation)
+    ->Apply (eventCounts)
+    ->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (BM_HXSynthesiser, expression, Events::expression)
+    ->Apply (eventCounts)
+    ->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (BM_JuceSynthesiser, expression, Events::expression)
+    ->Apply (eventCounts)
+    ->Unit (benchmark::kMicrosecond);
 } // namespace
 
 int main (int argc, char** argv)
@@ -293,13 +305,21 @@ int main (int argc, char** argv)
             { "HX / plain loop, 10 voices", "BM_HXSynthesiser/noEvents/10/0", "BM_PlainLoop/10", t },
             { "HX / plain loop, 64 voices", "BM_HXSynthesiser/noEvents/64/0", "BM_PlainLoop/64", t },
             { "HX 64 voices / HX 1 voice", "BM_HXSynthesiser/noEvents/64/0", "BM_HXSynthesiser/noEvents/1/0", t },
-            { "HX 64 modulation events / none", "BM_HXSynthesiser/modulation/10/64", "BM_HXSynthesiser/noEvents/10/0", t },
-            { "HX 256 modulation events / none", "BM_HXSynthesiser/modulation/10/256", "BM_HXSynthesiser/noEvents/10/0", t },
-            { "HX 64 expression events / none", "BM_HXSynthesiser/expression/10/64", "BM_HXSynthesiser/noEvents/10/0", t },
-            { "HX 256 expression events / none", "BM_HXSynthesiser/expression/10/256", "BM_HXSynthesiser/noEvents/10/0", t },
-            { "JUCE 64 modulation events / none", "BM_JuceSynthesiser/modulation/10/64", "BM_JuceSynthesiser/noEvents/10/0", t },
-            { "JUCE 256 modulation events / none", "BM_JuceSynthesiser/modulation/10/256", "BM_JuceSynthesiser/noEvents/10/0", t },
-            { "JUCE 64 expression events / none", "BM_JuceSynthesiser/expression/10/64", "BM_JuceSynthesiser/noEvents/10/0", t },
-            { "JUCE 256 expression events / none", "BM_JuceSynthesiser/expression/10/256", "BM_JuceSynthesiser/noEvents/10/0", t },
+            { "HX 64 modulation events / none", "BM_HXSynthesiser/modulation/10/64", "BM_HXSynthesiser/noEvents/10/0",
+              t },
+            { "HX 256 modulation events / none", "BM_HXSynthesiser/modulation/10/256", "BM_HXSynthesiser/noEvents/10/0",
+              t },
+            { "HX 64 expression events / none", "BM_HXSynthesiser/expression/10/64", "BM_HXSynthesiser/noEvents/10/0",
+              t },
+            { "HX 256 expression events / none", "BM_HXSynthesiser/expression/10/256", "BM_HXSynthesiser/noEvents/10/0",
+              t },
+            { "JUCE 64 modulation events / none", "BM_JuceSynthesiser/modulation/10/64",
+              "BM_JuceSynthesiser/noEvents/10/0", t },
+            { "JUCE 256 modulation events / none", "BM_JuceSynthesiser/modulation/10/256",
+              "BM_JuceSynthesiser/noEvents/10/0", t },
+            { "JUCE 64 expression events / none", "BM_JuceSynthesiser/expression/10/64",
+              "BM_JuceSynthesiser/noEvents/10/0", t },
+            { "JUCE 256 expression events / none", "BM_JuceSynthesiser/expression/10/256",
+              "BM_JuceSynthesiser/noEvents/10/0", t },
         });
 }

@@ -23,49 +23,52 @@
 #include "rw/RWpistream.h"
 #include "rw/RWpostream.h"
 
-namespace {
+namespace
+{
 
 constexpr int listLength = 400000;
 constexpr int dictionaryPairs = 200000;
 
 // Texts of the kind a library holds: names with blanks and digits.
-std::string entryText(int i)
+std::string entryText (int i)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "Kaida %06d teentaal-dhin%d", i, i % 10);
+    std::snprintf (text, sizeof text, "Kaida %06d teentaal-dhin%d", i, i % 10);
     return text;
 }
 
-std::string writeText(const RWCollectable* obj)
+std::string writeText (const RWCollectable* obj)
 {
-    std::ostringstream out(std::ios::binary);
-    RWpostream stream(out);
+    std::ostringstream out (std::ios::binary);
+    RWpostream stream (out);
     stream << obj;
     stream.flush();
     return out.str();
 }
 
-struct StringList {
+struct StringList
+{
     StringList()
     {
         rwRegisterKitClasses();
         for (int i = 0; i < listLength; ++i)
-            list.insert(new RWCollectableString(entryText(i)));
-        text = writeText(&list);
+            list.insert (new RWCollectableString (entryText (i)));
+        text = writeText (&list);
     }
     ~StringList() { list.clearAndDestroy(); }
     RWOrdered list;
     std::string text;
 };
 
-struct Dictionary {
+struct Dictionary
+{
     Dictionary()
     {
         rwRegisterKitClasses();
         RWHashDictionary dictionary;
         for (int i = 0; i < dictionaryPairs; ++i)
-            dictionary.insertKeyAndValue(new RWCollectableString(entryText(i)), new RWCollectableInt(i));
-        text = writeText(&dictionary);
+            dictionary.insertKeyAndValue (new RWCollectableString (entryText (i)), new RWCollectableInt (i));
+        text = writeText (&dictionary);
         dictionary.clearAndDestroy();
     }
     std::string text;
@@ -84,32 +87,35 @@ const std::string& dictionaryText()
 }
 
 // An output stream buffer that copies the bytes into a 64 KiB area, reused, and counts them.
-class Sink : public std::streambuf {
+class Sink : public std::streambuf
+{
 public:
-    Sink() { setp(area_, area_ + sizeof area_); }
-    std::size_t count() const { return counted_ + static_cast<std::size_t>(pptr() - pbase()); }
+    Sink() { setp (area_, area_ + sizeof area_); }
+    std::size_t count() const { return counted_ + static_cast<std::size_t> (pptr() - pbase()); }
 
 protected:
-    int_type overflow(int_type c) override
+    int_type overflow (int_type c) override
     {
-        counted_ += static_cast<std::size_t>(pptr() - pbase());
-        setp(area_, area_ + sizeof area_);
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(c);
-            pbump(1);
+        counted_ += static_cast<std::size_t> (pptr() - pbase());
+        setp (area_, area_ + sizeof area_);
+        if (! traits_type::eq_int_type (c, traits_type::eof()))
+        {
+            *pptr() = traits_type::to_char_type (c);
+            pbump (1);
         }
-        return traits_type::not_eof(c);
+        return traits_type::not_eof (c);
     }
 
-    std::streamsize xsputn(const char* s, std::streamsize n) override
+    std::streamsize xsputn (const char* s, std::streamsize n) override
     {
-        for (std::streamsize done = 0; done < n;) {
+        for (std::streamsize done = 0; done < n;)
+        {
             if (pptr() == epptr())
-                overflow(traits_type::eof());
+                overflow (traits_type::eof());
             const std::streamsize room = epptr() - pptr();
             const std::streamsize piece = n - done < room ? n - done : room;
-            std::memcpy(pptr(), s + done, static_cast<std::size_t>(piece));
-            pbump(static_cast<int>(piece));
+            std::memcpy (pptr(), s + done, static_cast<std::size_t> (piece));
+            pbump (static_cast<int> (piece));
             done += piece;
         }
         return n;
@@ -121,27 +127,30 @@ private:
 };
 
 // The reference: every byte through istream::peek and istream::get.
-void peekGetLoop(benchmark::State& state, const std::string& text)
+void peekGetLoop (benchmark::State& state, const std::string& text)
 {
-    for (auto _ : state) {
-        std::istringstream in(text, std::ios::binary);
+    for (auto _ : state)
+    {
+        std::istringstream in (text, std::ios::binary);
         unsigned sum = 0;
         for (int c = in.peek(); c != std::char_traits<char>::eof(); c = in.peek())
-            sum += static_cast<unsigned>(in.get());
-        benchmark::DoNotOptimize(sum);
+            sum += static_cast<unsigned> (in.get());
+        benchmark::DoNotOptimize (sum);
     }
-    state.SetBytesProcessed(static_cast<long long>(state.iterations()) * static_cast<long long>(text.size()));
+    state.SetBytesProcessed (static_cast<long long> (state.iterations()) * static_cast<long long> (text.size()));
 }
 
 template <class C>
-void readCollection(benchmark::State& state, const std::string& text, std::size_t entries)
+void readCollection (benchmark::State& state, const std::string& text, std::size_t entries)
 {
-    for (auto _ : state) {
-        std::istringstream in(text, std::ios::binary);
-        RWpistream stream(in);
-        std::unique_ptr<C> read(rwReadAs<C>(stream));
-        if (!read || read->entries() != entries) {
-            state.SkipWithError("the text did not read back");
+    for (auto _ : state)
+    {
+        std::istringstream in (text, std::ios::binary);
+        RWpistream stream (in);
+        std::unique_ptr<C> read (rwReadAs<C> (stream));
+        if (! read || read->entries() != entries)
+        {
+            state.SkipWithError ("the text did not read back");
             return;
         }
         state.PauseTiming();
@@ -149,80 +158,82 @@ void readCollection(benchmark::State& state, const std::string& text, std::size_
         read.reset();
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(static_cast<long long>(state.iterations()) * static_cast<long long>(text.size()));
+    state.SetBytesProcessed (static_cast<long long> (state.iterations()) * static_cast<long long> (text.size()));
 }
 
-void BM_ReadStrings(benchmark::State& state)
+void BM_ReadStrings (benchmark::State& state)
 {
-    readCollection<RWOrdered>(state, stringList().text, listLength);
+    readCollection<RWOrdered> (state, stringList().text, listLength);
 }
 
-void BM_ReadStringsReference(benchmark::State& state)
+void BM_ReadStringsReference (benchmark::State& state)
 {
-    peekGetLoop(state, stringList().text);
+    peekGetLoop (state, stringList().text);
 }
 
-void BM_ReadDictionary(benchmark::State& state)
+void BM_ReadDictionary (benchmark::State& state)
 {
-    readCollection<RWHashDictionary>(state, dictionaryText(), dictionaryPairs);
+    readCollection<RWHashDictionary> (state, dictionaryText(), dictionaryPairs);
 }
 
-void BM_ReadDictionaryReference(benchmark::State& state)
+void BM_ReadDictionaryReference (benchmark::State& state)
 {
-    peekGetLoop(state, dictionaryText());
+    peekGetLoop (state, dictionaryText());
 }
 
-void BM_WriteStrings(benchmark::State& state)
+void BM_WriteStrings (benchmark::State& state)
 {
     const StringList& strings = stringList();
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         Sink sink;
-        std::ostream out(&sink);
-        RWpostream stream(out);
+        std::ostream out (&sink);
+        RWpostream stream (out);
         stream << &strings.list;
         stream.flush();
-        if (sink.count() != strings.text.size()) {
-            state.SkipWithError("the writer wrote another text");
+        if (sink.count() != strings.text.size())
+        {
+            state.SkipWithError ("the writer wrote another text");
             return;
         }
     }
-    state.SetBytesProcessed(static_cast<long long>(state.iterations()) *
-                            static_cast<long long>(strings.text.size()));
+    state.SetBytesProcessed (static_cast<long long> (state.iterations())
+                             * static_cast<long long> (strings.text.size()));
 }
 
 // The reference: every byte through ostream::put.
-void BM_WriteStringsReference(benchmark::State& state)
+void BM_WriteStringsReference (benchmark::State& state)
 {
     const std::string& text = stringList().text;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         Sink sink;
-        std::ostream out(&sink);
+        std::ostream out (&sink);
         for (char c : text)
-            out.put(c);
-        benchmark::DoNotOptimize(sink.count());
+            out.put (c);
+        benchmark::DoNotOptimize (sink.count());
     }
-    state.SetBytesProcessed(static_cast<long long>(state.iterations()) * static_cast<long long>(text.size()));
+    state.SetBytesProcessed (static_cast<long long> (state.iterations()) * static_cast<long long> (text.size()));
 }
 
-BENCHMARK(BM_ReadStrings)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadStringsReference)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadDictionary)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadDictionaryReference)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteStrings)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteStringsReference)->Unit(benchmark::kMillisecond);
+BENCHMARK (BM_ReadStrings)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_ReadStringsReference)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_ReadDictionary)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_ReadDictionaryReference)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_WriteStrings)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_WriteStringsReference)->Unit (benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
+int main (int argc, char** argv)
 {
-    return zybench::runWithRatios(
-        argc, argv,
-        {
-            {"read 400,000 strings / istream peek+get", "BM_ReadStrings", "BM_ReadStringsReference",
-             "bytes_per_second"},
-            {"read 200,000 pairs / istream peek+get", "BM_ReadDictionary", "BM_ReadDictionaryReference",
-             "bytes_per_second"},
-            {"write 400,000 strings / ostream put", "BM_WriteStrings", "BM_WriteStringsReference",
-             "bytes_per_second"},
-        });
+    return zybench::runWithRatios (argc, argv,
+                                   {
+                                       { "read 400,000 strings / istream peek+get", "BM_ReadStrings",
+                                         "BM_ReadStringsReference", "bytes_per_second" },
+                                       { "read 200,000 pairs / istream peek+get", "BM_ReadDictionary",
+                                         "BM_ReadDictionaryReference", "bytes_per_second" },
+                                       { "write 400,000 strings / ostream put", "BM_WriteStrings",
+                                         "BM_WriteStringsReference", "bytes_per_second" },
+                                   });
 }

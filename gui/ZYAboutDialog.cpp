@@ -3,7 +3,7 @@
 #include "ZYArt.h"
 
 #ifndef ZY_VERSION_STRING
- #error "ZY_VERSION_STRING must name the plug-in's version"
+#error "ZY_VERSION_STRING must name the plug-in's version"
 #endif
 
 namespace
@@ -45,8 +45,8 @@ ZYAboutDialog::ZYAboutDialog (const juce::File& guide, Launcher launch, Closer c
                             juce::Justification::centredLeft);
     webLabel = makeLabel (*this, spacedOut (webAddress), juce::Font ("Arial", 15.0f, juce::Font::plain),
                           juce::Justification::centred);
-    noticeLabel = makeLabel (*this, notice, juce::Font ("Arial", 11.2f, juce::Font::plain),
-                             juce::Justification::centredLeft);
+    noticeLabel =
+        makeLabel (*this, notice, juce::Font ("Arial", 11.2f, juce::Font::plain), juce::Justification::centredLeft);
     userManualButton = makeButton (*this, "userManualButton", "User Manual");
     closeButton = makeButton (*this, "closeButton", "Back");
 

@@ -8,11 +8,26 @@
 
 ZYControllerLibrary::ZYControllerLibrary (ZYController& c) : controller (c) {}
 
-juce::StringArray ZYControllerLibrary::getFolderList() const          { return controller.getFolderList(); }
-juce::StringArray ZYControllerLibrary::getItemList() const            { return controller.getItemList(); }
-void ZYControllerLibrary::loadFolderList (const juce::String& name)   { controller.loadFolderList (name); }
-void ZYControllerLibrary::selectFolder (int row)                      { controller.selectFolder (row); }
-juce::String ZYControllerLibrary::getSelectedItemId() const           { return controller.getSelectedItemId(); }
+juce::StringArray ZYControllerLibrary::getFolderList() const
+{
+    return controller.getFolderList();
+}
+juce::StringArray ZYControllerLibrary::getItemList() const
+{
+    return controller.getItemList();
+}
+void ZYControllerLibrary::loadFolderList (const juce::String& name)
+{
+    controller.loadFolderList (name);
+}
+void ZYControllerLibrary::selectFolder (int row)
+{
+    controller.selectFolder (row);
+}
+juce::String ZYControllerLibrary::getSelectedItemId() const
+{
+    return controller.getSelectedItemId();
+}
 
 std::optional<ZYSequenceLayout> ZYControllerLibrary::selectItem (const juce::String& identity, int width)
 {
@@ -30,19 +45,55 @@ void ZYControllerLibrary::clearSelectedItem()
     controller.selectItem ({}, 0);
 }
 
-int ZYControllerLibrary::getLoopCount() const                         { return controller.getLoopCount(); }
-void ZYControllerLibrary::setLoopCount (int count)                    { controller.setLoopCount (count); }
-int ZYControllerLibrary::getShowPanes() const                         { return controller.getShowPanes(); }
-void ZYControllerLibrary::setShowPanes (int mode)                     { controller.setShowPanes (mode); }
+int ZYControllerLibrary::getLoopCount() const
+{
+    return controller.getLoopCount();
+}
+void ZYControllerLibrary::setLoopCount (int count)
+{
+    controller.setLoopCount (count);
+}
+int ZYControllerLibrary::getShowPanes() const
+{
+    return controller.getShowPanes();
+}
+void ZYControllerLibrary::setShowPanes (int mode)
+{
+    controller.setShowPanes (mode);
+}
 
-int ZYControllerLibrary::getPlayState() const                         { return controller.getPlayState(); }
-void ZYControllerLibrary::setPlayState (int state)                    { controller.setPlayState (state); }
-bool ZYControllerLibrary::renderSelectedItem()                        { return controller.renderSelectedItem(); }
-void ZYControllerLibrary::halveSpeed()                                { controller.halveSpeed(); }
-void ZYControllerLibrary::doubleSpeed()                               { controller.doubleSpeed(); }
-juce::String ZYControllerLibrary::exportMidiFile()                    { return controller.exportMidiFile(); }
-int ZYControllerLibrary::getPreviewTempo() const                      { return controller.getPreviewTempo(); }
-int ZYControllerLibrary::getCurrentCell() const                       { return controller.getCurrentCell(); }
+int ZYControllerLibrary::getPlayState() const
+{
+    return controller.getPlayState();
+}
+void ZYControllerLibrary::setPlayState (int state)
+{
+    controller.setPlayState (state);
+}
+bool ZYControllerLibrary::renderSelectedItem()
+{
+    return controller.renderSelectedItem();
+}
+void ZYControllerLibrary::halveSpeed()
+{
+    controller.halveSpeed();
+}
+void ZYControllerLibrary::doubleSpeed()
+{
+    controller.doubleSpeed();
+}
+juce::String ZYControllerLibrary::exportMidiFile()
+{
+    return controller.exportMidiFile();
+}
+int ZYControllerLibrary::getPreviewTempo() const
+{
+    return controller.getPreviewTempo();
+}
+int ZYControllerLibrary::getCurrentCell() const
+{
+    return controller.getCurrentCell();
+}
 
 juce::AudioPlayHead::CurrentPositionInfo ZYControllerLibrary::getHostPosition() const
 {
@@ -66,8 +117,8 @@ ZYSequenceLayout ZYControllerLibrary::copyLayout (const QBViewLayout& layout)
             // The first format is the bol view, the one the pane draws.
             if (const auto* format = source->getFormat (0))
                 for (const auto& r : format->getRects())
-                    element.cells.push_back ({ r.getXStart(), r.getYTop(), r.getXEnd() - r.getXStart(),
-                                               r.getYBottom() - r.getYTop() });
+                    element.cells.push_back (
+                        { r.getXStart(), r.getYTop(), r.getXEnd() - r.getXStart(), r.getYBottom() - r.getYTop() });
         }
 
         // An element without cells keeps its place: cell numbers are element indexes.

@@ -136,9 +136,11 @@ void ZYLibEditor::ZYItemsTableModel::selectedRowsChanged (int lastRowSelected)
 // ---- the panel -------------------------------------------------------------
 
 ZYLibEditor::ZYLibEditor (ZYLibraryWindow& ownerWindow, ZYLibraryPort& libraryPort)
-    : owner (ownerWindow), port (libraryPort)
+    : owner (ownerWindow),
+      port (libraryPort)
 {
-    numLoopsLbl = makeLabel ("numLoopsLbl", "1", juce::Font (11.2f, juce::Font::plain), juce::Justification::centredRight);
+    numLoopsLbl =
+        makeLabel ("numLoopsLbl", "1", juce::Font (11.2f, juce::Font::plain), juce::Justification::centredRight);
     numLoopsLbl->setColour (juce::Label::backgroundColourId, transparent);
 
     foldersTable = makeTable ("FoldersTable", "Folders", foldersModel);
@@ -152,7 +154,8 @@ ZYLibEditor::ZYLibEditor (ZYLibraryWindow& ownerWindow, ZYLibraryPort& libraryPo
     playButton = makeImageButton ("playButton");
     playButton->setTooltip ("Play Button");
 
-    loopPathLbl = makeLabel ("loopPathLbl", "", juce::Font (11.2f, juce::Font::plain), juce::Justification::centredLeft);
+    loopPathLbl =
+        makeLabel ("loopPathLbl", "", juce::Font (11.2f, juce::Font::plain), juce::Justification::centredLeft);
     loopPathLbl->setColour (juce::Label::backgroundColourId, transparent);
 
     bpmLbl = makeLabel ("bpmLbl", "120", arial(), juce::Justification::centredLeft);
@@ -178,13 +181,11 @@ ZYLibEditor::ZYLibEditor (ZYLibraryWindow& ownerWindow, ZYLibraryPort& libraryPo
     numLoopsLbl->setFont (smallFont);
     showLoopCount();
 
-    externalFileDrag = [this] (const juce::StringArray& files, bool canMove)
-    {
-        return performExternalDragDropOfFiles (files, canMove, this, [safe = SafePointer<ZYLibEditor> (this)]
-                                               {
-                                                   if (auto* panel = safe.getComponent())
-                                                       panel->dragStarted = false;
-                                               });
+    externalFileDrag = [this] (const juce::StringArray& files, bool canMove) {
+        return performExternalDragDropOfFiles (files, canMove, this, [safe = SafePointer<ZYLibEditor> (this)] {
+            if (auto* panel = safe.getComponent())
+                panel->dragStarted = false;
+        });
     };
 
     setSize (panelWidth, panelHeight);
@@ -250,8 +251,7 @@ std::unique_ptr<juce::TableListBox> ZYLibEditor::makeTable (const char* name, co
 
 void ZYLibEditor::setPictures()
 {
-    const auto set = [] (juce::ImageButton& button, const char* normal, const char* over, const char* down)
-    {
+    const auto set = [] (juce::ImageButton& button, const char* normal, const char* over, const char* down) {
         button.setImages (false, true, true, ZYArt::get (normal), 1.0f, transparent, ZYArt::get (over), 1.0f,
                           transparent, ZYArt::get (down), 1.0f, transparent, 0.0f);
     };
@@ -454,7 +454,8 @@ void ZYLibEditor::timerCallback()
     else
     {
         bpmLbl->setText (juce::String (position.bpm), juce::dontSendNotification);
-        posLbl->setText (formatHostPosition (position.timeSigNumerator, position.timeSigDenominator, position.ppqPosition),
-                         juce::dontSendNotification);
+        posLbl->setText (
+            formatHostPosition (position.timeSigNumerator, position.timeSigDenominator, position.ppqPosition),
+            juce::dontSendNotification);
     }
 }

@@ -14,12 +14,12 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    int getCellNumber() const noexcept        { return cellNumber; }
-    bool isEndOfRow() const noexcept          { return endOfRow; }
-    void setEndOfRow (bool end) noexcept      { endOfRow = end; }
-    bool isHighlighted() const noexcept       { return highlighted; }
-    void setHighlighted (bool on) noexcept    { highlighted = on; }
-    juce::Label& getLabel() noexcept          { return label; }
+    int getCellNumber() const noexcept { return cellNumber; }
+    bool isEndOfRow() const noexcept { return endOfRow; }
+    void setEndOfRow (bool end) noexcept { endOfRow = end; }
+    bool isHighlighted() const noexcept { return highlighted; }
+    void setHighlighted (bool on) noexcept { highlighted = on; }
+    juce::Label& getLabel() noexcept { return label; }
 
 private:
     bool endOfRow = false;

@@ -18,9 +18,9 @@ public:
     void buildCells (const juce::String& itemId);
     void timerCallback() override;
 
-    int getNumCells() const noexcept                  { return cells.size(); }
-    ZYLibSequenceCell* getCell (int index) const      { return cells[index]; }
-    int getLastHighlighted() const noexcept           { return lastHighlighted; }
+    int getNumCells() const noexcept { return cells.size(); }
+    ZYLibSequenceCell* getCell (int index) const { return cells[index]; }
+    int getLastHighlighted() const noexcept { return lastHighlighted; }
 
     static constexpr int cellsWidth = 800;
     static constexpr int minimumHeight = 400;
@@ -46,7 +46,7 @@ public:
     // Shows an item's cells (an empty identity empties the pane).
     void showItem (const juce::String& itemId);
 
-    juce::Viewport& getViewport() noexcept            { return viewport; }
+    juce::Viewport& getViewport() noexcept { return viewport; }
     ZYLibSequenceCells* getCells() const;
 
     static constexpr int paneWidth = 877;

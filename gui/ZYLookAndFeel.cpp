@@ -113,8 +113,8 @@ juce::Typeface::Ptr embeddedTypeface (const char* data, int size)
 // Light grey at the top, black below two thirds: buttons and table headers.
 void fillButtonGradient (juce::Graphics& g, int height)
 {
-    g.setGradientFill (juce::ColourGradient (white, 0.0f, (float) (-(height / 2)),
-                                             black, 0.0f, (float) height * 2.0f / 3.0f, false));
+    g.setGradientFill (
+        juce::ColourGradient (white, 0.0f, (float) (-(height / 2)), black, 0.0f, (float) height * 2.0f / 3.0f, false));
 }
 
 // The two fills that leave the four corner pixels unpainted.
@@ -160,8 +160,8 @@ void ZYLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& butto
     g.drawRoundedRectangle (0.0f, 1.0f, w, (float) h - 2.0f, 3.5f, 1.0f);
 }
 
-void ZYLookAndFeel::drawTickBox (juce::Graphics& g, juce::Component&, float x, float y, float w, float h,
-                                 bool ticked, bool enabled, bool, bool)
+void ZYLookAndFeel::drawTickBox (juce::Graphics& g, juce::Component&, float x, float y, float w, float h, bool ticked,
+                                 bool enabled, bool, bool)
 {
     const auto border = 0.1f * h;
     const juce::Rectangle<float> box (x, y + border, 0.8f * w, h - 2.0f * border);
@@ -207,8 +207,8 @@ void ZYLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, c
         {
             character = '!';
             icon.addTriangle ((float) iconRect.getX() + (float) iconRect.getWidth() * 0.5f, (float) iconRect.getY(),
-                              (float) iconRect.getRight(), (float) iconRect.getBottom(),
-                              (float) iconRect.getX(), (float) iconRect.getBottom());
+                              (float) iconRect.getRight(), (float) iconRect.getBottom(), (float) iconRect.getX(),
+                              (float) iconRect.getBottom());
             icon = icon.createPathWithRoundedCorners (5.0f);
         }
         else
@@ -220,9 +220,8 @@ void ZYLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, c
         juce::GlyphArrangement glyphs;
         glyphs.addFittedText (juce::Font ((float) iconRect.getHeight() * 0.9f, juce::Font::bold),
                               juce::String::charToString ((juce::juce_wchar) (juce::uint8) character),
-                              (float) iconRect.getX(), (float) iconRect.getY(),
-                              (float) iconRect.getWidth(), (float) iconRect.getHeight(),
-                              juce::Justification::centred, false);
+                              (float) iconRect.getX(), (float) iconRect.getY(), (float) iconRect.getWidth(),
+                              (float) iconRect.getHeight(), juce::Justification::centred, false);
         glyphs.createPath (icon);
 
         icon.setUsingNonZeroWinding (false);
@@ -241,9 +240,7 @@ void ZYLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, c
     g.drawRect (0, 0, alert.getWidth(), alert.getHeight());
 }
 
-void ZYLookAndFeel::drawScrollbarButton (juce::Graphics&, juce::ScrollBar&, int, int, int, bool, bool, bool)
-{
-}
+void ZYLookAndFeel::drawScrollbarButton (juce::Graphics&, juce::ScrollBar&, int, int, int, bool, bool, bool) {}
 
 void ZYLookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar& bar, int, int, int width, int height,
                                    bool vertical, int thumbStart, int thumbSize, bool over, bool down)
@@ -285,7 +282,8 @@ void ZYLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool
 
     const auto bx = (float) buttonX, by = (float) buttonY, bw = (float) buttonW, bh = (float) buttonH;
     juce::Path arrow;
-    arrow.addTriangle (bx + 0.5f * bw, by + 0.61f * bh, bx + 0.33f * bw, by + 0.36f * bh, bx + 0.66f * bw, by + 0.36f * bh);
+    arrow.addTriangle (bx + 0.5f * bw, by + 0.61f * bh, bx + 0.33f * bw, by + 0.36f * bh, bx + 0.66f * bw,
+                       by + 0.36f * bh);
     g.setColour (down ? white : silver);
     g.fillPath (arrow);
 }
@@ -305,8 +303,8 @@ void ZYLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
 
         g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (alpha));
         g.setFont (font);
-        g.drawFittedText (label.getText(), border.getLeft(), border.getTop(),
-                          w - 2 * border.getLeft(), h - 2 * border.getTop(), label.getJustificationType(),
+        g.drawFittedText (label.getText(), border.getLeft(), border.getTop(), w - 2 * border.getLeft(),
+                          h - 2 * border.getTop(), label.getJustificationType(),
                           juce::jmax (1, (int) ((float) h / font.getHeight())), label.getMinimumHorizontalScale());
 
         g.setColour (label.findColour (juce::Label::outlineColourId).withMultipliedAlpha (alpha));
@@ -326,8 +324,8 @@ juce::Point<float> ZYLookAndFeel::dotCentre (int width, int height, float positi
              (float) (height / 2) + 14.0f * (float) std::sin (angle) + 0.5f };
 }
 
-void ZYLookAndFeel::drawRotarySlider (juce::Graphics& g, int, int, int width, int height, float position, float,
-                                      float, juce::Slider&)
+void ZYLookAndFeel::drawRotarySlider (juce::Graphics& g, int, int, int width, int height, float position, float, float,
+                                      juce::Slider&)
 {
     const auto centre = dotCentre (width, height, position);
     g.setColour (maroon);
@@ -355,8 +353,8 @@ void ZYLookAndFeel::drawCornerResizer (juce::Graphics& g, int w, int h, bool ove
 }
 
 void ZYLookAndFeel::positionDocumentWindowButtons (juce::DocumentWindow&, int x, int y, int w, int h,
-                                                   juce::Button* minimise, juce::Button* maximise,
-                                                   juce::Button* close, bool onLeft)
+                                                   juce::Button* minimise, juce::Button* maximise, juce::Button* close,
+                                                   bool onLeft)
 {
     const int top = y + h / 8;
     const int size = h - h / 4;
@@ -401,7 +399,8 @@ void ZYLookAndFeel::drawTableHeaderColumn (juce::Graphics& g, juce::TableHeaderC
         const auto x = (float) (width - 4) - 1.25f * d;
 
         juce::Path arrow;
-        arrow.addTriangle (x, (1.0f - f) * (float) height, x + d / 2.0f, f * (float) height, x + d, (1.0f - f) * (float) height);
+        arrow.addTriangle (x, (1.0f - f) * (float) height, x + d / 2.0f, f * (float) height, x + d,
+                           (1.0f - f) * (float) height);
         g.setColour (juce::Colour (0x99000000));
         g.fillPath (arrow);
 

@@ -2,8 +2,7 @@
 
 #include "ZYArt.h"
 
-ZYMeter::ZYMeter()
-    : lit (ZYArt::get ("meterLit.png")), unlit (ZYArt::get ("meterUnlit.png"))
+ZYMeter::ZYMeter() : lit (ZYArt::get ("meterLit.png")), unlit (ZYArt::get ("meterUnlit.png"))
 {
     setSize (9, 51);
 }

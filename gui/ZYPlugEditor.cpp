@@ -29,8 +29,8 @@ constexpr int spriteRows = 16;
 void setImagesOf (juce::ImageButton& button, bool scaleToFit, bool preserveProportions, const juce::Image& normal,
                   const juce::Image& over, const juce::Image& down)
 {
-    button.setImages (false, scaleToFit, preserveProportions, normal, 1.0f, transparent, over, 1.0f, transparent,
-                      down, 1.0f, transparent, 0.0f);
+    button.setImages (false, scaleToFit, preserveProportions, normal, 1.0f, transparent, over, 1.0f, transparent, down,
+                      1.0f, transparent, 0.0f);
 }
 } // namespace
 
@@ -40,7 +40,9 @@ ZYPlugEditor::ZYPlugEditor (ZYPlugin& owner)
 }
 
 ZYPlugEditor::ZYPlugEditor (ZYPlugin& owner, std::unique_ptr<ZYLibraryPort> libraryPort)
-    : juce::AudioProcessorEditor (owner), plugin (owner), controller (owner.getController()),
+    : juce::AudioProcessorEditor (owner),
+      plugin (owner),
+      controller (owner.getController()),
       library (std::move (libraryPort))
 {
     createChildren();
@@ -124,8 +126,8 @@ std::unique_ptr<juce::Slider> ZYPlugEditor::makeKnob (const char* name, double i
     knob->setSliderStyle (juce::Slider::Rotary);
     knob->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
 
-    for (auto id : { juce::Slider::thumbColourId, juce::Slider::trackColourId,
-                     juce::Slider::rotarySliderFillColourId, juce::Slider::rotarySliderOutlineColourId })
+    for (auto id : { juce::Slider::thumbColourId, juce::Slider::trackColourId, juce::Slider::rotarySliderFillColourId,
+                     juce::Slider::rotarySliderOutlineColourId })
         knob->setColour (id, transparent);
 
     knob->addListener (this);
@@ -211,11 +213,16 @@ void ZYPlugEditor::createChildren()
     pbrLabel->setColour (juce::TextEditor::backgroundColourId, transparent);
     pbrLabel->addListener (this);
 
-    controls = { { attackSlider.get(), P::attack },        { decaySlider.get(), P::decay },
-                 { sustainSlider.get(), P::sustain },      { releaseSlider.get(), P::release },
-                 { volumeKnob.get(), P::volume },          { pitchMainKnob.get(), P::pitchMainSemi },
-                 { pitchMainCentKnob.get(), P::pitchMainCent }, { panKnob.get(), P::pan },
-                 { pitchAltKnob.get(), P::pitchAltSemi },  { pitchAltCentKnob.get(), P::pitchAltCent } };
+    controls = { { attackSlider.get(), P::attack },
+                 { decaySlider.get(), P::decay },
+                 { sustainSlider.get(), P::sustain },
+                 { releaseSlider.get(), P::release },
+                 { volumeKnob.get(), P::volume },
+                 { pitchMainKnob.get(), P::pitchMainSemi },
+                 { pitchMainCentKnob.get(), P::pitchMainCent },
+                 { panKnob.get(), P::pan },
+                 { pitchAltKnob.get(), P::pitchAltSemi },
+                 { pitchAltCentKnob.get(), P::pitchAltCent } };
 
     setPictures();
 }
@@ -333,17 +340,28 @@ juce::Rectangle<int> ZYPlugEditor::valueBoxBounds (int parameterIndex)
 {
     switch (parameterIndex)
     {
-        case P::volume:        return { 272, 232, 41, 16 };
-        case P::pan:           return { 272, 323, 41, 16 };
-        case P::attack:        return { 24, 184, 28, 16 };
-        case P::decay:         return { 77, 184, 28, 16 };
-        case P::sustain:       return { 131, 184, 28, 16 };
-        case P::release:       return { 179, 184, 28, 16 };
-        case P::pitchMainSemi: return { 29, 426, 41, 16 };
-        case P::pitchMainCent: return { 109, 426, 41, 16 };
-        case P::pitchAltSemi:  return { 190, 426, 41, 16 };
-        case P::pitchAltCent:  return { 272, 426, 41, 16 };
-        default:               return {};
+        case P::volume:
+            return { 272, 232, 41, 16 };
+        case P::pan:
+            return { 272, 323, 41, 16 };
+        case P::attack:
+            return { 24, 184, 28, 16 };
+        case P::decay:
+            return { 77, 184, 28, 16 };
+        case P::sustain:
+            return { 131, 184, 28, 16 };
+        case P::release:
+            return { 179, 184, 28, 16 };
+        case P::pitchMainSemi:
+            return { 29, 426, 41, 16 };
+        case P::pitchMainCent:
+            return { 109, 426, 41, 16 };
+        case P::pitchAltSemi:
+            return { 190, 426, 41, 16 };
+        case P::pitchAltCent:
+            return { 272, 426, 41, 16 };
+        default:
+            return {};
     }
 }
 
@@ -400,8 +418,7 @@ void ZYPlugEditor::showProgramMenu()
 
     // The host may close the window while the menu is open.
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (instrumentLabel.get()),
-                        [safe = juce::Component::SafePointer<ZYPlugEditor> (this)] (int result)
-                        {
+                        [safe = juce::Component::SafePointer<ZYPlugEditor> (this)] (int result) {
                             if (auto* editor = safe.getComponent())
                                 editor->programMenuResult (result);
                         });

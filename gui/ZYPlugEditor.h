@@ -69,8 +69,8 @@ public:
     void showAboutDialog();
     juce::DialogWindow* getAboutWindow() const noexcept { return aboutWindow.getComponent(); }
 
-    ZYLibEditor& getLibrarian() const noexcept           { return *librarian; }
-    ZYLibSequencePane& getSequencePane() const noexcept  { return *sequencePane; }
+    ZYLibEditor& getLibrarian() const noexcept { return *librarian; }
+    ZYLibSequencePane& getSequencePane() const noexcept { return *sequencePane; }
 
     // The parameter a control drives, or -1.
     int parameterIndexOf (const juce::Component* control) const;

@@ -21,9 +21,9 @@ class QBViewLayout;
 // Play states.
 enum ZYPlayState : int
 {
-    zyPlayHostMidi = 0,   // the host's MIDI plays the sampler
-    zyPlaySilent = 1,     // nothing is rendered
-    zyPlayPreview = 2     // the sequence plays the sampler
+    zyPlayHostMidi = 0, // the host's MIDI plays the sampler
+    zyPlaySilent = 1,   // nothing is rendered
+    zyPlayPreview = 2   // the sequence plays the sampler
 };
 
 // The engine host of one plug-in instance: the program list and the current
@@ -62,14 +62,14 @@ public:
     bool findFolders();
     // The data folder on this system (definitions and samples); none when
     // the root's folder has no place here and there is no plug-in file.
-    juce::File getDataFolder() const                     { return dataFolder; }
+    juce::File getDataFolder() const { return dataFolder; }
     // The data root as the engine names it (ends with a backslash).
     juce::String getBaseFolder() const;
 
-    int getNumPrograms() const noexcept                  { return programs.size(); }
-    ZYProgram* getProgram (int index) const noexcept     { return programs[index]; }
-    ZYProgram* getCurrentProgram() const noexcept        { return getProgram (getCurrentProgramIndex()); }
-    int getCurrentProgramIndex() const noexcept          { return currentProgram.load(); }
+    int getNumPrograms() const noexcept { return programs.size(); }
+    ZYProgram* getProgram (int index) const noexcept { return programs[index]; }
+    ZYProgram* getCurrentProgram() const noexcept { return getProgram (getCurrentProgramIndex()); }
+    int getCurrentProgramIndex() const noexcept { return currentProgram.load(); }
 
     void prepareToPlay (double sampleRate, int blockSize);
     void setParameter (int index, float value);
@@ -93,27 +93,30 @@ public:
     std::function<void (const RWCString& path)> componentsFileLoader;
 
     // ---- play states and the audio path --------------------------------
-    ZYPlayHead* getPlayHead() const noexcept             { return preview.getPlayHead(); }
-    int getPlayState() const noexcept                    { return playState.load (std::memory_order_acquire); }
+    ZYPlayHead* getPlayHead() const noexcept { return preview.getPlayHead(); }
+    int getPlayState() const noexcept { return playState.load (std::memory_order_acquire); }
     // All voices off at once, then the new state (under the sampler's lock).
     void setPlayState (int state);
     void allVoicesOff();
 
     // The largest n of 4 .. -4 with 2^n x hostTempo <= itemTempo; else -5.
-    static int bestSpeedExponent (int hostTempo, int itemTempo) { return ZYPreview::bestSpeedExponent (hostTempo, itemTempo); }
+    static int bestSpeedExponent (int hostTempo, int itemTempo)
+    {
+        return ZYPreview::bestSpeedExponent (hostTempo, itemTempo);
+    }
     // Only while previewing; the exponent stays within -8 .. 8.
-    void doubleSpeed()                                   { preview.doubleSpeed(); }
-    void halveSpeed()                                    { preview.halveSpeed(); }
-    int getSpeedExponent() const noexcept                { return preview.getSpeedExponent(); }
+    void doubleSpeed() { preview.doubleSpeed(); }
+    void halveSpeed() { preview.halveSpeed(); }
+    int getSpeedExponent() const noexcept { return preview.getSpeedExponent(); }
     // The preview clock's tempo, whole beats per minute.
-    int getPreviewTempo() const                          { return preview.getPreviewTempo(); }
+    int getPreviewTempo() const { return preview.getPreviewTempo(); }
 
     // Renders the selected item and starts previewing it (play state 2);
     // false, and nothing changed, when there is nothing to preview.
-    bool renderSelectedItem()                            { return preview.renderSelectedItem(); }
+    bool renderSelectedItem() { return preview.renderSelectedItem(); }
     // Writes the selected item as "HalvexMIDI.mid" (loop count cycles at the
     // current speed) and returns the file's full path, or "".
-    juce::String exportMidiFile()                        { return preview.exportMidiFile(); }
+    juce::String exportMidiFile() { return preview.exportMidiFile(); }
 
     // Starts playing the sequence (once it holds a rendering): "Pitch Bend
     // Range" to 0.8 through the host, the speed exponent, the ticks and the
@@ -127,21 +130,27 @@ public:
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& hostMidi) noexcept;
 
     // The host's position, copied at every block (bpm 0 when the host gives no tempo).
-    void setHostPosition (const juce::AudioPlayHead::CurrentPositionInfo& position) noexcept { preview.setHostPosition (position); }
+    void setHostPosition (const juce::AudioPlayHead::CurrentPositionInfo& position) noexcept
+    {
+        preview.setHostPosition (position);
+    }
     juce::AudioPlayHead::CurrentPositionInfo getHostPosition() const noexcept { return preview.getHostPosition(); }
     // A position with every field zero, bpm included: what the controller
     // holds while the host gives none.
     static juce::AudioPlayHead::CurrentPositionInfo zeroPosition() noexcept;
     // The play head's position at the end of the last preview block.
-    juce::AudioPlayHead::CurrentPositionInfo getPreviewPosition() const noexcept { return preview.getPreviewPosition(); }
+    juce::AudioPlayHead::CurrentPositionInfo getPreviewPosition() const noexcept
+    {
+        return preview.getPreviewPosition();
+    }
 
     // The playing sequence; change it only under the engine lock and while the play state is not 2.
-    ZYMidiSequence& getSequence() noexcept               { return preview.getSequence(); }
+    ZYMidiSequence& getSequence() noexcept { return preview.getSequence(); }
     // The cell the preview plays now (-1 before the first cell of a preview).
-    int getCurrentCell() const noexcept                  { return preview.getSequence().getCurrentCell(); }
-    ZYPreview& getPreview() noexcept                     { return preview; }
-    HXSynthesiser& getSynth() noexcept                   { return synth; }
-    bool isLoading() const noexcept                      { return loading.load(); }
+    int getCurrentCell() const noexcept { return preview.getSequence().getCurrentCell(); }
+    ZYPreview& getPreview() noexcept { return preview; }
+    HXSynthesiser& getSynth() noexcept { return synth; }
+    bool isLoading() const noexcept { return loading.load(); }
 
     static juce::CriticalSection& getEngineLock();
 
@@ -158,19 +167,22 @@ public:
     // it has none. An identity that names nothing loaded changes nothing;
     // "" clears the selection.
     const QBViewLayout* selectItem (const juce::String& identity, int width);
-    static juce::String escapeXmlCharacters (const juce::String& text) { return ZYLibrarian::escapeXmlCharacters (text); }
+    static juce::String escapeXmlCharacters (const juce::String& text)
+    {
+        return ZYLibrarian::escapeXmlCharacters (text);
+    }
 
     // ---- read and written by the window (any thread) ----------------------
-    juce::StringArray getFolderList() const              { return librarian.getFolderList(); }
-    juce::StringArray getItemList() const                { return librarian.getItemList(); }
+    juce::StringArray getFolderList() const { return librarian.getFolderList(); }
+    juce::StringArray getItemList() const { return librarian.getItemList(); }
     // The identity of the selected item ("" when none).
-    juce::String getSelectedItemId() const               { return librarian.getSelectedItemId(); }
+    juce::String getSelectedItemId() const { return librarian.getSelectedItemId(); }
     // Cycles of the MIDI export, held to 1 .. 999.
-    int getLoopCount() const noexcept                    { return loopCount.load(); }
-    void setLoopCount (int count) noexcept               { loopCount = juce::jlimit (1, ZYPreview::maxLoopCount, count); }
+    int getLoopCount() const noexcept { return loopCount.load(); }
+    void setLoopCount (int count) noexcept { loopCount = juce::jlimit (1, ZYPreview::maxLoopCount, count); }
     // Pane mode of the window, saved as "ShowPanes".
-    int getShowPanes() const noexcept                    { return showPanes.load(); }
-    void setShowPanes (int mode) noexcept                { showPanes = mode; }
+    int getShowPanes() const noexcept { return showPanes.load(); }
+    void setShowPanes (int mode) noexcept { showPanes = mode; }
     std::atomic<int> showPanes { 2 };
 
     static constexpr int minSpeedExponent = ZYPreview::minSpeedExponent;

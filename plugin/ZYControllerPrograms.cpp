@@ -9,8 +9,8 @@
 
 namespace
 {
-const char* const raagNames[] = { "All", "Asavari", "Chandrakauns", "Durga", "Jaijaivanti",
-                                  "Lalit", "Malkauns", "Sohini", "Todi", "Yaman" };
+const char* const raagNames[] = { "All",   "Asavari",  "Chandrakauns", "Durga", "Jaijaivanti",
+                                  "Lalit", "Malkauns", "Sohini",       "Todi",  "Yaman" };
 } // namespace
 
 void ZYController::setCurrentProgram (int index)

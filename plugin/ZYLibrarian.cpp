@@ -22,9 +22,9 @@ juce::StringArray splitEntries (const juce::String& text)
 
 struct ParsedEntry
 {
-    juce::String name;      // the text before the entry's last "["
-    juce::juce_wchar type;  // the first character after it
-    juce::String identity;  // after the type code and ":", up to the last character
+    juce::String name;     // the text before the entry's last "["
+    juce::juce_wchar type; // the first character after it
+    juce::String identity; // after the type code and ":", up to the last character
 };
 
 bool parseEntry (const juce::String& entry, ParsedEntry& parsed)
@@ -96,9 +96,7 @@ std::unique_ptr<ZYLibraryTexts> ZYLibraryTexts::fromEngine()
     return std::make_unique<EngineTexts>();
 }
 
-ZYLibrarian::ZYLibrarian (std::unique_ptr<ZYLibraryTexts> textsIn) : texts (std::move (textsIn))
-{
-}
+ZYLibrarian::ZYLibrarian (std::unique_ptr<ZYLibraryTexts> textsIn) : texts (std::move (textsIn)) {}
 
 juce::String ZYLibrarian::escapeXmlCharacters (const juce::String& text)
 {
@@ -111,7 +109,8 @@ juce::String ZYLibrarian::identityOfEntry (const juce::String& entry)
     const int open = identity.lastIndexOfChar ('[');
 
     if (open >= 0)
-        identity = identity.substring (open + 1, identity.endsWithChar (']') ? identity.length() - 1 : identity.length());
+        identity =
+            identity.substring (open + 1, identity.endsWithChar (']') ? identity.length() - 1 : identity.length());
 
     if (identity.length() >= 2 && identity[1] == ':')
         identity = identity.substring (2);
@@ -131,8 +130,8 @@ void ZYLibrarian::loadFolderList (const juce::String& instrumentName)
     folderList = std::move (folders);
 }
 
-void ZYLibrarian::addFolderEntries (const juce::String& instrumentName, const juce::String& entry, const juce::String& pathIn,
-                                    int depth, juce::StringArray& folders)
+void ZYLibrarian::addFolderEntries (const juce::String& instrumentName, const juce::String& entry,
+                                    const juce::String& pathIn, int depth, juce::StringArray& folders)
 {
     ParsedEntry parsed;
 

@@ -27,9 +27,9 @@ public:
     juce::Optional<PositionInfo> getPosition() const override;
 
     void restart (double tempoBpm, double startPpq);
-    void restartAt (double tempoBpm)               { restart (tempoBpm, 0.0); }
+    void restartAt (double tempoBpm) { restart (tempoBpm, 0.0); }
 
-    double getTempo() const noexcept               { return tempo.load(); }
+    double getTempo() const noexcept { return tempo.load(); }
 
     // The millisecond clock (juce::Time::getMillisecondCounter unless replaced).
     void setClock (Clock newClock);

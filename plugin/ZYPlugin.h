@@ -19,26 +19,26 @@ public:
     ZYPlugin();
     ~ZYPlugin() override;
 
-    const juce::String getName() const override                  { return "Zephyro"; }
+    const juce::String getName() const override { return "Zephyro"; }
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
-    void releaseResources() override                              {}
+    void releaseResources() override {}
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept override;
     using juce::AudioProcessor::processBlock;
 
     const juce::String getInputChannelName (int channelIndex) const override;
     const juce::String getOutputChannelName (int channelIndex) const override;
-    bool isInputChannelStereoPair (int) const override            { return true; }
-    bool isOutputChannelStereoPair (int) const override           { return true; }
-    bool silenceInProducesSilenceOut() const override             { return false; }
-    double getTailLengthSeconds() const override                  { return 0.0; }
-    bool acceptsMidi() const override                             { return true; }
-    bool producesMidi() const override                            { return false; }
+    bool isInputChannelStereoPair (int) const override { return true; }
+    bool isOutputChannelStereoPair (int) const override { return true; }
+    bool silenceInProducesSilenceOut() const override { return false; }
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
 
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override                               { return true; }
+    bool hasEditor() const override { return true; }
 
-    int getNumParameters() override                               { return ZYPluginParameters::count; }
+    int getNumParameters() override { return ZYPluginParameters::count; }
     const juce::String getParameterName (int index) override;
     float getParameter (int index) override;
     const juce::String getParameterText (int index) override;
@@ -48,7 +48,7 @@ public:
     int getCurrentProgram() override;
     void setCurrentProgram (int index) override;
     const juce::String getProgramName (int index) override;
-    void changeProgramName (int, const juce::String&) override    {}
+    void changeProgramName (int, const juce::String&) override {}
 
     void getStateInformation (juce::MemoryBlock& destination) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
@@ -56,7 +56,7 @@ public:
     float getParameterDisplayValue (int index);
     void resetParameter (int index);
 
-    ZYController& getController() noexcept                        { return *controller; }
+    ZYController& getController() noexcept { return *controller; }
 
     // The plug-in's own VST 2.4 calls (ZYVendorCalls.h); 0 for every other.
     juce::pointer_sized_int handleVstManufacturerSpecific (juce::int32 index, juce::pointer_sized_int value, void* ptr,

@@ -13,9 +13,18 @@ struct Definition
 };
 
 const Definition definitions[count] = {
-    { "Volume", 0.8f },          { "Pan", 0.5f },     { "Pitch Bend Range", 0.8f }, { "Attack", 0.001f },
-    { "Decay", 0.001f },         { "Sustain", 1.0f }, { "Fade", 0.0f },             { "Release", 0.01f },
-    { "Pitch Main Semi", 0.5f }, { "Pitch Main Cent", 0.5f }, { "Pitch Alt Semi", 0.5f }, { "Pitch Alt Cent", 0.5f },
+    { "Volume", 0.8f },
+    { "Pan", 0.5f },
+    { "Pitch Bend Range", 0.8f },
+    { "Attack", 0.001f },
+    { "Decay", 0.001f },
+    { "Sustain", 1.0f },
+    { "Fade", 0.0f },
+    { "Release", 0.01f },
+    { "Pitch Main Semi", 0.5f },
+    { "Pitch Main Cent", 0.5f },
+    { "Pitch Alt Semi", 0.5f },
+    { "Pitch Alt Cent", 0.5f },
 };
 
 bool isValid (int index)

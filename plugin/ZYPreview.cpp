@@ -272,8 +272,8 @@ void ZYPreview::renderBlock (HXSynthesiser& synth, juce::AudioBuffer<float>& buf
     // After a stall (the host stopped calling for a while) the clock is
     // resynchronised instead of walking everything it missed.
     const double blockSeconds = (double) numSamples / rate;
-    const auto maxDelta = (juce::int64) std::ceil ((2.0 + blockSeconds) * juce::jmax (0.0f, tempo) / 60.0
-                                                   * ticksPerQuarterNote);
+    const auto maxDelta =
+        (juce::int64) std::ceil ((2.0 + blockSeconds) * juce::jmax (0.0f, tempo) / 60.0 * ticksPerQuarterNote);
 
     if (delta > maxDelta)
     {
@@ -288,7 +288,8 @@ void ZYPreview::renderBlock (HXSynthesiser& synth, juce::AudioBuffer<float>& buf
     if (delta > 0)
     {
         lastTick += delta;
-        const auto end = sequenceBase + (juce::int64) std::floor (std::ldexp ((double) (lastTick - tickBase), exponent));
+        const auto end =
+            sequenceBase + (juce::int64) std::floor (std::ldexp ((double) (lastTick - tickBase), exponent));
         playing->getEventsInRange ((std::uint64_t) sequencePosition, (std::uint64_t) end, numSamples, blockEvents);
         sequencePosition = end;
     }

@@ -67,7 +67,7 @@ public:
     // Only while previewing; the exponent stays within -8 .. 8.
     void doubleSpeed();
     void halveSpeed();
-    int getSpeedExponent() const noexcept                { return speedExponent.load(); }
+    int getSpeedExponent() const noexcept { return speedExponent.load(); }
     void setSpeedExponent (int exponent) noexcept;
     int getPreviewTempo() const;
 
@@ -77,14 +77,17 @@ public:
     void renderBlock (HXSynthesiser& synth, juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
 
     // ---- positions ----------------------------------------------------------
-    void setHostPosition (const juce::AudioPlayHead::CurrentPositionInfo& position) noexcept { hostPosition.store (position); }
+    void setHostPosition (const juce::AudioPlayHead::CurrentPositionInfo& position) noexcept
+    {
+        hostPosition.store (position);
+    }
     juce::AudioPlayHead::CurrentPositionInfo getHostPosition() const noexcept { return hostPosition.load(); }
     juce::AudioPlayHead::CurrentPositionInfo getPreviewPosition() const noexcept { return previewPosition.load(); }
 
-    ZYPlayHead* getPlayHead() const noexcept             { return playHead.get(); }
+    ZYPlayHead* getPlayHead() const noexcept { return playHead.get(); }
     // The playing sequence (change it only while the play state is not 2).
-    ZYMidiSequence& getSequence() noexcept               { return *playing; }
-    const ZYMidiSequence& getSequence() const noexcept   { return *playing; }
+    ZYMidiSequence& getSequence() noexcept { return *playing; }
+    const ZYMidiSequence& getSequence() const noexcept { return *playing; }
 
 private:
     // The selected item's track rendered into `target` (under the engine

@@ -12,14 +12,14 @@ class ZYProgram
 public:
     ZYProgram (const juce::String& nameIn, int imageNumberIn) : name (nameIn), imageNumber (imageNumberIn) {}
 
-    juce::String getInstrumentName() const  { return instrumentName; }
-    juce::String getBankName() const        { return bankName; }
+    juce::String getInstrumentName() const { return instrumentName; }
+    juce::String getBankName() const { return bankName; }
 
-    juce::String name;            // the program key, as in "Instruments.def"
-    juce::String instrumentName;  // engine instrument ("" when the name is not in the table)
-    juce::String bankName;        // stem of its component file(s)
-    int imageNumber;              // its picture in the window's sprite sheet (not range-checked here)
-    bool raagBanks = false;       // one component file per raag
+    juce::String name;           // the program key, as in "Instruments.def"
+    juce::String instrumentName; // engine instrument ("" when the name is not in the table)
+    juce::String bankName;       // stem of its component file(s)
+    int imageNumber;             // its picture in the window's sprite sheet (not range-checked here)
+    bool raagBanks = false;      // one component file per raag
     juce::OwnedArray<ZYSampleZone> zones;
 
     JUCE_DECLARE_NON_COPYABLE (ZYProgram)

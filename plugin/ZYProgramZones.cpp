@@ -102,8 +102,7 @@ std::unique_ptr<ZYSampleZone> parseZoneText (const juce::String& zoneText)
                                            velocities.low, velocities.high);
 }
 
-int appendZones (const juce::StringArray& lines, const juce::String& programName,
-                 juce::OwnedArray<ZYSampleZone>& zones)
+int appendZones (const juce::StringArray& lines, const juce::String& programName, juce::OwnedArray<ZYSampleZone>& zones)
 {
     int added = 0;
 

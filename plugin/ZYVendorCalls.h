@@ -59,10 +59,10 @@ enum ZYVendorOperation : std::int32_t
 struct ZYVendorCall
 {
     std::int32_t structSize = (std::int32_t) sizeof (ZYVendorCall);
-    std::int32_t number = 0;           // a row, a width, a loop count in; the speed exponent out
-    std::int32_t state = 0;            // the play state out
-    const char* identity = nullptr;    // an item identity in (UTF-8, zero-terminated)
-    char* text = nullptr;              // text out (may be null with capacity 0)
-    std::int64_t capacity = 0;         // bytes at text
-    std::int64_t length = 0;           // the whole text's length out, in bytes
+    std::int32_t number = 0;        // a row, a width, a loop count in; the speed exponent out
+    std::int32_t state = 0;         // the play state out
+    const char* identity = nullptr; // an item identity in (UTF-8, zero-terminated)
+    char* text = nullptr;           // text out (may be null with capacity 0)
+    std::int64_t capacity = 0;      // bytes at text
+    std::int64_t length = 0;        // the whole text's length out, in bytes
 };

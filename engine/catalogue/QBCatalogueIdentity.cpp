@@ -11,99 +11,112 @@
 #include "rhythm/QBRhythmicItem.h"
 #include "rw/RWCollectable.h"
 
-namespace {
+namespace
+{
 
 // The objects that list texts have named, by identity. Never destroyed, so that objects destroyed late at
 // unload can still leave it.
-struct Register {
+struct Register
+{
     std::mutex lock;
     std::unordered_map<std::uintptr_t, const RWCollectable*> objects;
 };
 
-Register& theRegister() {
+Register& theRegister()
+{
     static Register* const instance = new Register;
     return *instance;
 }
 
-std::uintptr_t addressOf(const RWCollectable* object) {
-    return reinterpret_cast<std::uintptr_t>(object);
+std::uintptr_t addressOf (const RWCollectable* object)
+{
+    return reinterpret_cast<std::uintptr_t> (object);
 }
 
 // The number the hexadecimal text spells, or false for an empty, overlong or non-hexadecimal text.
-bool parseHex(const RWCString& text, std::uintptr_t& value) {
-    if (text.isNull() || text.length() > 2 * sizeof(std::uintptr_t))
+bool parseHex (const RWCString& text, std::uintptr_t& value)
+{
+    if (text.isNull() || text.length() > 2 * sizeof (std::uintptr_t))
         return false;
     const char* first = text.data();
     const char* last = first + text.length();
-    const auto [end, error] = std::from_chars(first, last, value, 16);
+    const auto [end, error] = std::from_chars (first, last, value, 16);
     return error == std::errc() && end == last;
 }
 
-}  // namespace
+} // namespace
 
-RWCString QBCatalogueIdentity::identityOf(const RWCollectable* object) {
-    char text[2 * sizeof(std::uintptr_t) + 1];
-    std::snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(addressOf(object)));
-    return RWCString(text);
+RWCString QBCatalogueIdentity::identityOf (const RWCollectable* object)
+{
+    char text[2 * sizeof (std::uintptr_t) + 1];
+    std::snprintf (text, sizeof text, "%llx", static_cast<unsigned long long> (addressOf (object)));
+    return RWCString (text);
 }
 
-void QBCatalogueIdentity::remember(const RWCollectable* object) {
+void QBCatalogueIdentity::remember (const RWCollectable* object)
+{
     if (object == nullptr)
         return;
     Register& r = theRegister();
-    std::lock_guard<std::mutex> guard(r.lock);
-    r.objects[addressOf(object)] = object;
+    std::lock_guard<std::mutex> guard (r.lock);
+    r.objects[addressOf (object)] = object;
 }
 
-void QBCatalogueIdentity::forget(const RWCollectable* object) noexcept {
+void QBCatalogueIdentity::forget (const RWCollectable* object) noexcept
+{
     Register& r = theRegister();
-    std::lock_guard<std::mutex> guard(r.lock);
-    r.objects.erase(addressOf(object));
+    std::lock_guard<std::mutex> guard (r.lock);
+    r.objects.erase (addressOf (object));
 }
 
-RWCollectable* QBCatalogueIdentity::resolve(const RWCString& identity) {
+RWCollectable* QBCatalogueIdentity::resolve (const RWCString& identity)
+{
     RWCString text = identity;
     // A whole entry: what follows its last "[", up to "]".
-    const std::ptrdiff_t open = text.last('[');
+    const std::ptrdiff_t open = text.last ('[');
     if (open >= 0)
-        text = text.subString(static_cast<std::size_t>(open) + 1, text.length() - static_cast<std::size_t>(open) - 1);
-    while (!text.isNull() && (text[text.length() - 1] == '{' || text[text.length() - 1] == ']'))
-        text = text.subString(0, text.length() - 1);
+        text =
+            text.subString (static_cast<std::size_t> (open) + 1, text.length() - static_cast<std::size_t> (open) - 1);
+    while (! text.isNull() && (text[text.length() - 1] == '{' || text[text.length() - 1] == ']'))
+        text = text.subString (0, text.length() - 1);
 
     int type = -1;
-    const std::ptrdiff_t colon = text.first(':');
-    if (colon >= 0) {
+    const std::ptrdiff_t colon = text.first (':');
+    if (colon >= 0)
+    {
         if (colon != 1 || text[0] < '0' || text[0] > '3')
             return nullptr;
         type = text[0] - '0';
-        text = text.subString(2, text.length() - 2);
+        text = text.subString (2, text.length() - 2);
     }
 
     std::uintptr_t address = 0;
-    if (!parseHex(text, address))
+    if (! parseHex (text, address))
         return nullptr;
 
     const RWCollectable* found = nullptr;
     {
         Register& r = theRegister();
-        std::lock_guard<std::mutex> guard(r.lock);
-        auto it = r.objects.find(address);
+        std::lock_guard<std::mutex> guard (r.lock);
+        auto it = r.objects.find (address);
         if (it == r.objects.end())
             return nullptr;
         found = it->second;
     }
-    auto* object = const_cast<RWCollectable*>(found);
-    if (type == 0 && dynamic_cast<QBFolder*>(object) == nullptr)
+    auto* object = const_cast<RWCollectable*> (found);
+    if (type == 0 && dynamic_cast<QBFolder*> (object) == nullptr)
         return nullptr;
-    if (type > 0 && dynamic_cast<QBRhythmicItem*>(object) == nullptr)
+    if (type > 0 && dynamic_cast<QBRhythmicItem*> (object) == nullptr)
         return nullptr;
     return object;
 }
 
-QBFolder* QBCatalogueIdentity::resolveFolder(const RWCString& identity) {
-    return dynamic_cast<QBFolder*>(resolve(identity));
+QBFolder* QBCatalogueIdentity::resolveFolder (const RWCString& identity)
+{
+    return dynamic_cast<QBFolder*> (resolve (identity));
 }
 
-QBRhythmicItem* QBCatalogueIdentity::resolveItem(const RWCString& identity) {
-    return dynamic_cast<QBRhythmicItem*>(resolve(identity));
+QBRhythmicItem* QBCatalogueIdentity::resolveItem (const RWCString& identity)
+{
+    return dynamic_cast<QBRhythmicItem*> (resolve (identity));
 }

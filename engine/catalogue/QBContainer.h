@@ -15,44 +15,45 @@ class QBFactory;
 class QBRhythmicItem;
 class QBRootFolder;
 
-class QBContainer : public RWCollectable {
+class QBContainer : public RWCollectable
+{
 public:
     static constexpr RWClassID classID = 150;
 
     QBContainer();
     // The name, singleRoot and owner; the same members in the three sets (shared, not owned by the copy);
     // an empty spare list and no rest item.
-    QBContainer(const QBContainer& other);
-    QBContainer& operator=(const QBContainer&) = delete;
+    QBContainer (const QBContainer& other);
+    QBContainer& operator= (const QBContainer&) = delete;
     // A container that owns its members deletes them (reset), and the root folders reset let go of.
     ~QBContainer() override;
 
     RW_DECLARE_COLLECTABLE
     // Current layout: singleRoot, name, rootFolders, subFolders, items, restItem, spareList.
-    void saveGuts(RWvostream& stream) const override;
+    void saveGuts (RWvostream& stream) const override;
     // The current layout when the catalogue's version is above "3.0", else the legacy layout. A folder
     // tree with a cycle fails the read.
-    void restoreGuts(RWvistream& stream) override;
+    void restoreGuts (RWvistream& stream) override;
 
     // Raises the clearing flag, deletes the items, lets go of the root folders, deletes the sub-folders,
     // resets name, singleRoot and restItem, lowers the flag and deletes the spare list's objects.
     void reset();
 
     RWCollectableString getName() const { return name_; }
-    void setName(const RWCString& name);
+    void setName (const RWCString& name);
     bool isSingleRoot() const { return singleRoot_ != 0; }
     // Only while the catalogue has no root folders: their paths depend on it.
-    void setSingleRoot(bool single) { singleRoot_ = single ? 1 : 0; }
+    void setSingleRoot (bool single) { singleRoot_ = single ? 1 : 0; }
     QBFactory* getOwner() const { return owner_; }
-    void setOwner(QBFactory* owner) { owner_ = owner; }
+    void setOwner (QBFactory* owner) { owner_ = owner; }
     QBRhythmicItem* getRestItem() const { return restItem_; }
-    void setRestItem(QBRhythmicItem* item) { restItem_ = item; }
+    void setRestItem (QBRhythmicItem* item) { restItem_ = item; }
     const RWOrdered& getSpareList() const { return spareList_; }
 
     // Places a root folder in the catalogue (the container owns it from then on) and returns it. When a
     // root folder with the same path is there already, that one is returned and `root` stays the caller's.
     // Choose single or multiple roots first: a root's path depends on it.
-    QBRootFolder* addRootFolder(QBRootFolder* root);
+    QBRootFolder* addRootFolder (QBRootFolder* root);
     const RWSet& getRootFolders() const { return rootFolders_; }
     // Every sub-folder of the catalogue, at any depth (owned).
     RWSet& getSubFolders() { return subFolders_; }
@@ -64,9 +65,9 @@ public:
 private:
     // The version tag of the catalogue this container belongs to or is being read into.
     RWCString catalogueVersion() const;
-    void restoreCurrent(RWvistream& stream);
-    void restoreLegacy(RWvistream& stream);
-    void readFolderSets(RWvistream& stream);
+    void restoreCurrent (RWvistream& stream);
+    void restoreLegacy (RWvistream& stream);
+    void readFolderSets (RWvistream& stream);
     // Fails the read when following parents or sub-folders leads back to a folder already on the way.
     void refuseCycles() const;
     void deleteRetiredRoots();

@@ -8,39 +8,45 @@
 #include "rw/RWvistream.h"
 #include "rw/RWvostream.h"
 
-QBFolder::QBFolder() : catalogue_(QBComponentsMgr::instance().restoringCatalogue) {}
+QBFolder::QBFolder() : catalogue_ (QBComponentsMgr::instance().restoringCatalogue) {}
 
-QBFolder::QBFolder(const QBFolder& other) : RWCollectable(other), catalogue_(other.catalogue_) {}
+QBFolder::QBFolder (const QBFolder& other) : RWCollectable (other), catalogue_ (other.catalogue_) {}
 
-QBFolder::~QBFolder() {
-    QBCatalogueIdentity::forget(this);
+QBFolder::~QBFolder()
+{
+    QBCatalogueIdentity::forget (this);
 }
 
-int QBFolder::compareTo(const RWCollectable* other) const {
-    const auto* folder = dynamic_cast<const QBFolder*>(other);
+int QBFolder::compareTo (const RWCollectable* other) const
+{
+    const auto* folder = dynamic_cast<const QBFolder*> (other);
     if (folder == nullptr)
-        return RWCollectable::compareTo(other);
-    return getPath().compareTo(folder->getPath());
+        return RWCollectable::compareTo (other);
+    return getPath().compareTo (folder->getPath());
 }
 
-unsigned QBFolder::hash() const {
+unsigned QBFolder::hash() const
+{
     // The path, as equality: folders of one name under many parents spread over the buckets.
     return getPath().hash();
 }
 
-bool QBFolder::isEqual(const RWCollectable* other) const {
-    const auto* folder = dynamic_cast<const QBFolder*>(other);
+bool QBFolder::isEqual (const RWCollectable* other) const
+{
+    const auto* folder = dynamic_cast<const QBFolder*> (other);
     return folder != nullptr && getPath() == folder->getPath();
 }
 
-void QBFolder::saveGuts(RWvostream& stream) const {
-    RWCollectable::saveGuts(stream);
+void QBFolder::saveGuts (RWvostream& stream) const
+{
+    RWCollectable::saveGuts (stream);
     stream << subFolders_;
 }
 
-void QBFolder::restoreGuts(RWvistream& stream) {
-    RWCollectable::restoreGuts(stream);
+void QBFolder::restoreGuts (RWvistream& stream)
+{
+    RWCollectable::restoreGuts (stream);
     catalogue_ = QBComponentsMgr::instance().restoringCatalogue;
     items_.clear();
-    QBReadListedMembers<QBSubFolder>(stream, subFolders_);
+    QBReadListedMembers<QBSubFolder> (stream, subFolders_);
 }

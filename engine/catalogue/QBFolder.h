@@ -14,7 +14,8 @@
 
 class QBFactory;
 
-class QBFolder : public RWCollectable {
+class QBFolder : public RWCollectable
+{
 public:
     // Walks up or down the folder tree stop after this many steps, so that a damaged tree can neither
     // hang nor exhaust the stack.
@@ -23,25 +24,25 @@ public:
     // Takes the catalogue being restored, if any.
     QBFolder();
     // The same catalogue; empty sets.
-    QBFolder(const QBFolder& other);
-    QBFolder& operator=(const QBFolder&) = delete;
+    QBFolder (const QBFolder& other);
+    QBFolder& operator= (const QBFolder&) = delete;
     ~QBFolder() override;
 
     // Hash, order and equality of getPath (another folder only).
-    int compareTo(const RWCollectable* other) const override;
+    int compareTo (const RWCollectable* other) const override;
     unsigned hash() const override;
-    bool isEqual(const RWCollectable* other) const override;
+    bool isEqual (const RWCollectable* other) const override;
 
     // subFolders (in place). Reading takes the catalogue being restored and empties items.
-    void saveGuts(RWvostream& stream) const override;
-    void restoreGuts(RWvistream& stream) override;
+    void saveGuts (RWvostream& stream) const override;
+    void restoreGuts (RWvistream& stream) override;
 
     virtual RWCString getPath() const = 0;
     virtual RWCString getName() const = 0;
     virtual bool isRoot() const = 0;
 
     QBFactory* getCatalogue() const { return catalogue_; }
-    void setCatalogue(QBFactory* catalogue) { catalogue_ = catalogue; }
+    void setCatalogue (QBFactory* catalogue) { catalogue_ = catalogue; }
     // The items whose folder this is (not owned).
     RWSet& getItems() { return items_; }
     const RWSet& getItems() const { return items_; }

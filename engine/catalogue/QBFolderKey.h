@@ -4,9 +4,10 @@
 #include "catalogue/QBFolder.h"
 #include "rw/RWCollectableString.h"
 
-class QBFolderKey : public QBFolder {
+class QBFolderKey : public QBFolder
+{
 public:
-    explicit QBFolderKey(const RWCString& key);
+    explicit QBFolderKey (const RWCString& key);
 
     // The key unchanged.
     RWCString getPath() const override;

@@ -9,22 +9,23 @@
 #include "rw/RWCollectableString.h"
 #include "rw/RWDefineCollectable.h"
 
-class QBFont : public RWCollectable {
+class QBFont : public RWCollectable
+{
 public:
     static constexpr RWClassID classID = 152;
 
     QBFont();
     // Every field, read through the source's getters.
-    QBFont(const QBFont& other);
-    QBFont& operator=(const QBFont&) = delete;
+    QBFont (const QBFont& other);
+    QBFont& operator= (const QBFont&) = delete;
     ~QBFont() override;
 
     RW_DECLARE_COLLECTABLE
     // height, width, escapement, orientation, weight (frames); italic, underline, strikeOut (ints, 1 when
     // the flag is 1, else 0); charSet, outPrecision, clipPrecision, quality, pitchAndFamily, faceName,
     // spareValue (frames). A flag reads as 1 only when the int is exactly 1.
-    void saveGuts(RWvostream& stream) const override;
-    void restoreGuts(RWvistream& stream) override;
+    void saveGuts (RWvostream& stream) const override;
+    void restoreGuts (RWvistream& stream) override;
 
     RWCollectableInt getHeight() const { return height_; }
     RWCollectableInt getWidth() const { return width_; }
@@ -43,19 +44,19 @@ public:
     RWCollectableInt getSpareValue() const { return spareValue_; }
 
 private:
-    RWCollectableInt height_{-11};
-    RWCollectableInt width_{0};
-    RWCollectableInt escapement_{0};
-    RWCollectableInt orientation_{0};
-    RWCollectableInt weight_{400};
+    RWCollectableInt height_ { -11 };
+    RWCollectableInt width_ { 0 };
+    RWCollectableInt escapement_ { 0 };
+    RWCollectableInt orientation_ { 0 };
+    RWCollectableInt weight_ { 400 };
     std::int32_t italic_ = 0;
     std::int32_t underline_ = 0;
     std::int32_t strikeOut_ = 0;
-    RWCollectableInt charSet_{0};
-    RWCollectableInt outPrecision_{1};
-    RWCollectableInt clipPrecision_{2};
-    RWCollectableInt quality_{1};
-    RWCollectableInt pitchAndFamily_{34};
-    RWCollectableString faceName_{"Arial"};
-    RWCollectableInt spareValue_{0};
+    RWCollectableInt charSet_ { 0 };
+    RWCollectableInt outPrecision_ { 1 };
+    RWCollectableInt clipPrecision_ { 2 };
+    RWCollectableInt quality_ { 1 };
+    RWCollectableInt pitchAndFamily_ { 34 };
+    RWCollectableString faceName_ { "Arial" };
+    RWCollectableInt spareValue_ { 0 };
 };

@@ -2,22 +2,26 @@
 
 #include "catalogue/QBKeyText.h"
 
-QBItemKey::QBItemKey(const RWCString& key) : key_(key) {}
+QBItemKey::QBItemKey (const RWCString& key) : key_ (key) {}
 
-RWCollectable* QBItemKey::copy() const {
-    return new QBItemKey(key_);
+RWCollectable* QBItemKey::copy() const
+{
+    return new QBItemKey (key_);
 }
 
-RWCString QBItemKey::getFullName() const {
+RWCString QBItemKey::getFullName() const
+{
     return key_;
 }
 
-RWCString QBItemKey::getName() const {
-    return lastKeyComponent(key_);
+RWCString QBItemKey::getName() const
+{
+    return lastKeyComponent (key_);
 }
 
-QBRhythmicItem* QBItemKey::clone() const {
-    return new QBItemKey(key_);
+QBRhythmicItem* QBItemKey::clone() const
+{
+    return new QBItemKey (key_);
 }
 
 void QBItemKey::resolveAfterLoad() {}

@@ -4,9 +4,10 @@
 #include "rhythm/QBRhythmicItem.h"
 #include "rw/RWCollectableString.h"
 
-class QBItemKey : public QBRhythmicItem {
+class QBItemKey : public QBRhythmicItem
+{
 public:
-    explicit QBItemKey(const RWCString& key);
+    explicit QBItemKey (const RWCString& key);
 
     // A key with the same text.
     RWCollectable* copy() const override;

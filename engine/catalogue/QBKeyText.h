@@ -5,9 +5,9 @@
 #include "rw/RWCString.h"
 
 // The characters before the last ':' of text; "" when text has no ':'.
-RWCString stringBeforeColon(const RWCString& text);
+RWCString stringBeforeColon (const RWCString& text);
 // The characters after the last ':' of text; the whole text when it has no ':'.
-RWCString stringAfterColon(const RWCString& text);
+RWCString stringAfterColon (const RWCString& text);
 // The last component of a key: the characters after its last backslash or, when it has none, after its
 // last colon; the whole text with neither.
-RWCString lastKeyComponent(const RWCString& text);
+RWCString lastKeyComponent (const RWCString& text);

@@ -10,14 +10,16 @@
 
 class RWCollectable;
 
-struct QBListEntry {
+struct QBListEntry
+{
     RWCString name;
     int type = -1;
     // The hexadecimal identity, as QBCatalogueIdentity::resolve takes it.
     RWCString identity;
 };
 
-namespace QBListText {
+namespace QBListText
+{
 
 constexpr int folderType = 0;
 constexpr int singleRootItemType = 1;
@@ -25,11 +27,11 @@ constexpr int multiRootItemType = 2;
 constexpr int sequenceType = 3;
 
 // One entry for `object`; the object can then be found again by its identity.
-RWCString entry(const RWCString& name, int type, const RWCollectable* object);
+RWCString entry (const RWCString& name, int type, const RWCollectable* object);
 
 // The entries of a list text, in order. Each piece between separators is read at its last "[": the name
 // is what precedes it, then a digit, ':', hexadecimal digits and ']'. Pieces that do not have that form
 // (an empty piece, or one cut by a separator inside a name) are skipped.
-std::vector<QBListEntry> parse(const RWCString& text);
+std::vector<QBListEntry> parse (const RWCString& text);
 
-}  // namespace QBListText
+} // namespace QBListText

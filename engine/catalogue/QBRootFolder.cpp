@@ -12,60 +12,70 @@
 #include "rw/RWvistream.h"
 #include "rw/RWvostream.h"
 
-QBRootFolder::QBRootFolder() : name_("Root") {}
+QBRootFolder::QBRootFolder() : name_ ("Root") {}
 
-QBRootFolder::QBRootFolder(const RWCString& name) : name_(name) {}
+QBRootFolder::QBRootFolder (const RWCString& name) : name_ (name) {}
 
-QBRootFolder::QBRootFolder(const QBRootFolder& other) : QBFolder(other), name_(other.name_) {
+QBRootFolder::QBRootFolder (const QBRootFolder& other) : QBFolder (other), name_ (other.name_)
+{
     if (other.raagProperties_ != nullptr)
-        raagProperties_ = static_cast<QBRaagProperties*>(other.raagProperties_->copy());
+        raagProperties_ = static_cast<QBRaagProperties*> (other.raagProperties_->copy());
 }
 
-QBRootFolder::~QBRootFolder() {
+QBRootFolder::~QBRootFolder()
+{
     delete raagProperties_;
 }
 
-RW_DEFINE_COLLECTABLE(QBRootFolder, classID)
+RW_DEFINE_COLLECTABLE (QBRootFolder, classID)
 
-void QBRootFolder::saveGuts(RWvostream& stream) const {
+void QBRootFolder::saveGuts (RWvostream& stream) const
+{
     stream << name_;
-    QBFolder::saveGuts(stream);
-    if (!inSingleRootCatalogue()) {
-        stream << static_cast<const RWCollectable*>(raagProperties_);
-        stream << static_cast<const RWCollectable*>(restItem_);
+    QBFolder::saveGuts (stream);
+    if (! inSingleRootCatalogue())
+    {
+        stream << static_cast<const RWCollectable*> (raagProperties_);
+        stream << static_cast<const RWCollectable*> (restItem_);
     }
 }
 
-void QBRootFolder::restoreGuts(RWvistream& stream) {
+void QBRootFolder::restoreGuts (RWvistream& stream)
+{
     stream >> name_;
-    QBFolder::restoreGuts(stream);
+    QBFolder::restoreGuts (stream);
     const QBFactory* restoring = QBComponentsMgr::instance().restoringCatalogue;
-    if (restoring != nullptr && !restoring->getContainer().isSingleRoot()) {
-        QBRaagProperties* properties = rwReadAs<QBRaagProperties>(stream);
-        rwAdopt(properties);
+    if (restoring != nullptr && ! restoring->getContainer().isSingleRoot())
+    {
+        QBRaagProperties* properties = rwReadAs<QBRaagProperties> (stream);
+        rwAdopt (properties);
         delete raagProperties_;
         raagProperties_ = properties;
-        restItem_ = rwReadAs<QBRhythmicItem>(stream);
+        restItem_ = rwReadAs<QBRhythmicItem> (stream);
     }
 }
 
-RWCString QBRootFolder::getPath() const {
+RWCString QBRootFolder::getPath() const
+{
     if (inSingleRootCatalogue())
         return RWCString();
     return name_ + ":";
 }
 
-RWCString QBRootFolder::getName() const {
+RWCString QBRootFolder::getName() const
+{
     if (inSingleRootCatalogue())
         return RWCString();
     return name_;
 }
 
-bool QBRootFolder::isRoot() const {
+bool QBRootFolder::isRoot() const
+{
     return true;
 }
 
-bool QBRootFolder::inSingleRootCatalogue() const {
+bool QBRootFolder::inSingleRootCatalogue() const
+{
     // A root outside any catalogue counts as the root of a single-root one.
     const QBFactory* catalogue = getCatalogue();
     return catalogue == nullptr || catalogue->getContainer().isSingleRoot();

@@ -9,23 +9,24 @@
 class QBRaagProperties;
 class QBRhythmicItem;
 
-class QBRootFolder : public QBFolder {
+class QBRootFolder : public QBFolder
+{
 public:
     static constexpr RWClassID classID = 110;
 
     // Named "Root".
     QBRootFolder();
-    explicit QBRootFolder(const RWCString& name);
+    explicit QBRootFolder (const RWCString& name);
     // The name and a copy of the raag properties; no rest item; empty sets.
-    QBRootFolder(const QBRootFolder& other);
+    QBRootFolder (const QBRootFolder& other);
     // Deletes the raag properties.
     ~QBRootFolder() override;
 
     RW_DECLARE_COLLECTABLE
     // name (in place), the folder part, then, only in a multi-root catalogue, raagProperties and restItem
     // (references). A writer asks its own catalogue, a reader the catalogue being restored.
-    void saveGuts(RWvostream& stream) const override;
-    void restoreGuts(RWvistream& stream) override;
+    void saveGuts (RWvostream& stream) const override;
+    void restoreGuts (RWvistream& stream) override;
 
     // "" in a single-root catalogue, else the name followed by ':'.
     RWCString getPath() const override;
@@ -36,7 +37,7 @@ public:
     // The stored name, whatever the kind of catalogue.
     RWCString getRootName() const { return name_; }
     QBRhythmicItem* getRestItem() const { return restItem_; }
-    void setRestItem(QBRhythmicItem* item) { restItem_ = item; }
+    void setRestItem (QBRhythmicItem* item) { restItem_ = item; }
     QBRaagProperties* getRaagProperties() const { return raagProperties_; }
 
 private:

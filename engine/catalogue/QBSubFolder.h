@@ -5,21 +5,22 @@
 #include "rw/RWCollectableString.h"
 #include "rw/RWDefineCollectable.h"
 
-class QBSubFolder : public QBFolder {
+class QBSubFolder : public QBFolder
+{
 public:
     static constexpr RWClassID classID = 116;
 
     // Named "Folder", no parent.
     QBSubFolder();
     // Named `name` under `parent`, in the parent's catalogue (none for a null parent).
-    QBSubFolder(const RWCString& name, QBFolder* parent);
+    QBSubFolder (const RWCString& name, QBFolder* parent);
     // The name and the parent; empty sets.
-    QBSubFolder(const QBSubFolder& other);
+    QBSubFolder (const QBSubFolder& other);
 
     RW_DECLARE_COLLECTABLE
     // name (in place), parent (reference), then the folder part.
-    void saveGuts(RWvostream& stream) const override;
-    void restoreGuts(RWvistream& stream) override;
+    void saveGuts (RWvostream& stream) const override;
+    void restoreGuts (RWvistream& stream) override;
 
     // The parent's path, the name and a backslash. A chain of parents longer than maxDepth is cut there.
     RWCString getPath() const override;

@@ -7,4 +7,4 @@
 #include "persist/QBClassRegistration.h"
 
 // The engine's list, in registration order.
-const QBClassRow* QBEngineClassList(std::size_t& count);
+const QBClassRow* QBEngineClassList (std::size_t& count);

@@ -11,41 +11,50 @@
 
 QBComponentsFile::QBComponentsFile() = default;
 
-QBComponentsFile::QBComponentsFile(const QBComponentsFile& other)
-    : RWCollectable(other), fileName_(other.fileName_), root_(other.root_), catalogue_(other.catalogue_) {}
+QBComponentsFile::QBComponentsFile (const QBComponentsFile& other)
+    : RWCollectable (other),
+      fileName_ (other.fileName_),
+      root_ (other.root_),
+      catalogue_ (other.catalogue_)
+{
+}
 
 QBComponentsFile::~QBComponentsFile() = default;
 
-RW_DEFINE_COLLECTABLE(QBComponentsFile, classID)
+RW_DEFINE_COLLECTABLE (QBComponentsFile, classID)
 
-void QBComponentsFile::saveGuts(RWvostream& stream) const {
-    RWCollectable::saveGuts(stream);
-    const RWCollectableString tag(currentTag);
+void QBComponentsFile::saveGuts (RWvostream& stream) const
+{
+    RWCollectable::saveGuts (stream);
+    const RWCollectableString tag (currentTag);
     stream << tag;
     catalogue_ = root_ != nullptr ? root_->getCurrentCatalogue() : nullptr;
-    stream << static_cast<const RWCollectable*>(root_);
+    stream << static_cast<const RWCollectable*> (root_);
 }
 
-void QBComponentsFile::restoreGuts(RWvistream& stream) {
-    RWCollectable::restoreGuts(stream);
+void QBComponentsFile::restoreGuts (RWvistream& stream)
+{
+    RWCollectable::restoreGuts (stream);
     RWCollectableString tag;
-    rwReadIntoSameClass(stream, tag);
-    QBCompositionsMgr::instance().setFileVersion(tag);
-    if (tag.compareTo(currentTag) > 0)
+    rwReadIntoSameClass (stream, tag);
+    QBCompositionsMgr::instance().setFileVersion (tag);
+    if (tag.compareTo (currentTag) > 0)
         return;
 
-    QBInstrument* root = rwReadAs<QBInstrument>(stream);
+    QBInstrument* root = rwReadAs<QBInstrument> (stream);
     // The instrument belongs to whoever takes it from this file, never to an object inside the file.
-    rwAdopt(root);
-    unclaimedRoot_.reset(root);
+    rwAdopt (root);
+    unclaimedRoot_.reset (root);
     root_ = root;
     catalogue_ = root != nullptr ? root->getCurrentCatalogue() : nullptr;
 }
 
-QBInstrument* QBComponentsFile::takeRoot() {
+QBInstrument* QBComponentsFile::takeRoot()
+{
     return unclaimedRoot_.release();
 }
 
-void QBComponentsFile::setFileName(const RWCString& name) {
-    static_cast<RWCString&>(fileName_) = name;
+void QBComponentsFile::setFileName (const RWCString& name)
+{
+    static_cast<RWCString&> (fileName_) = name;
 }

@@ -11,21 +11,22 @@ class QBFactory;
 class QBInstrument;
 class QBInstrumentAlias;
 
-class QBComponentsMgr {
+class QBComponentsMgr
+{
 public:
     // Built on first call; destroyed at unload in reverse order of creation.
     static QBComponentsMgr& instance();
 
-    QBComponentsMgr(const QBComponentsMgr&) = delete;
-    QBComponentsMgr& operator=(const QBComponentsMgr&) = delete;
+    QBComponentsMgr (const QBComponentsMgr&) = delete;
+    QBComponentsMgr& operator= (const QBComponentsMgr&) = delete;
 
     // The built-in alias registered under exactly that display name (case and blanks count), else null.
-    QBInstrumentAlias* findAlias(const RWCString& displayName) const;
+    QBInstrumentAlias* findAlias (const RWCString& displayName) const;
     // The registered instrument named by the alias's instrument name; null when the name is no alias or
     // no such instrument is registered.
-    QBInstrument* instrumentForAliasGroup(const RWCString& displayName) const;
+    QBInstrument* instrumentForAliasGroup (const RWCString& displayName) const;
     // instrumentForAliasGroup, else the registered instrument named by the alias's bank name, else null.
-    QBInstrument* instrumentForAlias(const RWCString& displayName) const;
+    QBInstrument* instrumentForAlias (const RWCString& displayName) const;
 
     // The root instrument of the component file at `path` (engine form, "<data root>Bases\Tabla.hvb").
     // Each file is read once: a later call for a path that resolves to the same file answers from the
@@ -33,7 +34,7 @@ public:
     // registered instrument (as the current catalogue) and answers that instrument. A file that cannot
     // be opened or read, holds no component file, is newer than "HV312" or holds no instrument registers
     // nothing, is not cached, and gives null (with a line on the diagnostic channel).
-    QBInstrument* loadComponentsFile(const RWCString& path);
+    QBInstrument* loadComponentsFile (const RWCString& path);
 
     // Name -> QBInstrument, every instrument registered; owned.
     const RWHashDictionary& getInstruments() const { return instruments_; }
@@ -54,7 +55,7 @@ private:
 
     void addBuiltInAliases();
     // The registered instrument of exactly that name, else null.
-    QBInstrument* findInstrument(const RWCString& name) const;
+    QBInstrument* findInstrument (const RWCString& name) const;
 
     RWHashDictionary instruments_;
     RWHashDictionary aliases_;

@@ -14,237 +14,266 @@
 #include "settings/QBPreferences.h"
 #include "tracks/QBInstrumentTrack.h"
 
-namespace {
+namespace
+{
 
 constexpr const char* controlTrackName = "Control";
 constexpr int channelCount = 16;
-constexpr int drumChannel = 9;  // never given to a track
+constexpr int drumChannel = 9; // never given to a track
 
 // The duration of `cycles` cycles of `length` beats at `tempo` beats per minute, in tenths of a second
 // (truncated), at least 1. A tempo of 0 raises GTFractionError.
-std::int32_t previewDuration(const GTFraction& tempo, const GTFraction& length, int cycles) {
-    const GTFraction tenths = length * GTFraction(cycles, 1) * GTFraction(600, 1) / tempo;
+std::int32_t previewDuration (const GTFraction& tempo, const GTFraction& length, int cycles)
+{
+    const GTFraction tenths = length * GTFraction (cycles, 1) * GTFraction (600, 1) / tempo;
     const std::int32_t value = tenths.intValue();
     return value == 0 ? 1 : value;
 }
 
-}  // namespace
+} // namespace
 
-QBComposition::QBComposition() : controlTrack_(this, controlTrackName) {}
+QBComposition::QBComposition() : controlTrack_ (this, controlTrackName) {}
 
-QBComposition::QBComposition(const RWCString& aliasName, QBRhythmicSequence* item, const GTFraction& tempo,
-                             const GTFraction& length, int cycles)
-    : name_(currentItemName),
-      valueA_(previewDuration(tempo, length, cycles)),
-      valueB_(0),
-      valueC_(0),
-      valueD_(0),
-      controlTrack_(this, controlTrackName),
-      tempo_(tempo),
-      length_(length),
-      legacyLoopStart_(0, 1),
-      legacyLoopEnd_(0, 1),
-      floatF_(0.0f) {
-    auto track = std::make_unique<QBInstrumentTrack>(aliasName, this, item);
-    track->setOwner(this);
-    tracks_.insert(track.get());
+QBComposition::QBComposition (const RWCString& aliasName, QBRhythmicSequence* item, const GTFraction& tempo,
+                              const GTFraction& length, int cycles)
+    : name_ (currentItemName),
+      valueA_ (previewDuration (tempo, length, cycles)),
+      valueB_ (0),
+      valueC_ (0),
+      valueD_ (0),
+      controlTrack_ (this, controlTrackName),
+      tempo_ (tempo),
+      length_ (length),
+      legacyLoopStart_ (0, 1),
+      legacyLoopEnd_ (0, 1),
+      floatF_ (0.0f)
+{
+    auto track = std::make_unique<QBInstrumentTrack> (aliasName, this, item);
+    track->setOwner (this);
+    tracks_.insert (track.get());
     track.release();
 }
 
-QBComposition::QBComposition(const QBComposition& other)
-    : RWCollectable(other),
-      name_(other.name_),
-      valueA_(other.valueA_),
-      valueB_(other.valueB_),
-      valueC_(other.valueC_),
-      valueD_(other.valueD_),
-      controlTrack_(other.controlTrack_),
-      tempo_(other.tempo_),
-      fractionE_(other.fractionE_),
-      length_(other.length_),
-      legacyLoopSwitch_(other.legacyLoopSwitch_),
-      legacyLoopStart_(other.legacyLoopStart_),
-      legacyLoopEnd_(other.legacyLoopEnd_),
-      floatF_(other.floatF_),
-      floatG_(other.floatG_),
-      textH_(other.textH_),
-      fractionI_(other.fractionI_) {
-    controlTrack_.setOwner(this);
-    try {
-        for (RWCollectable* member : other.tracks_) {
-            std::unique_ptr<RWCollectable> copied(member->copy());
-            static_cast<QBTrack*>(copied.get())->setOwner(this);
-            tracks_.insert(copied.get());
+QBComposition::QBComposition (const QBComposition& other)
+    : RWCollectable (other),
+      name_ (other.name_),
+      valueA_ (other.valueA_),
+      valueB_ (other.valueB_),
+      valueC_ (other.valueC_),
+      valueD_ (other.valueD_),
+      controlTrack_ (other.controlTrack_),
+      tempo_ (other.tempo_),
+      fractionE_ (other.fractionE_),
+      length_ (other.length_),
+      legacyLoopSwitch_ (other.legacyLoopSwitch_),
+      legacyLoopStart_ (other.legacyLoopStart_),
+      legacyLoopEnd_ (other.legacyLoopEnd_),
+      floatF_ (other.floatF_),
+      floatG_ (other.floatG_),
+      textH_ (other.textH_),
+      fractionI_ (other.fractionI_)
+{
+    controlTrack_.setOwner (this);
+    try
+    {
+        for (RWCollectable* member : other.tracks_)
+        {
+            std::unique_ptr<RWCollectable> copied (member->copy());
+            static_cast<QBTrack*> (copied.get())->setOwner (this);
+            tracks_.insert (copied.get());
             copied.release();
         }
-        for (RWCollectable* member : other.loopRanges_) {
-            std::unique_ptr<RWCollectable> copied(member->copy());
-            static_cast<QBLoopRange*>(copied.get())->setOwner(this);
-            loopRanges_.insert(copied.get());
+        for (RWCollectable* member : other.loopRanges_)
+        {
+            std::unique_ptr<RWCollectable> copied (member->copy());
+            static_cast<QBLoopRange*> (copied.get())->setOwner (this);
+            loopRanges_.insert (copied.get());
             copied.release();
         }
-    } catch (...) {
+    }
+    catch (...)
+    {
         tracks_.clearAndDestroy();
         loopRanges_.clearAndDestroy();
         throw;
     }
 }
 
-QBComposition::~QBComposition() {
+QBComposition::~QBComposition()
+{
     tracks_.clearAndDestroy();
     loopRanges_.clearAndDestroy();
 }
 
-RW_DEFINE_COLLECTABLE(QBComposition, classID)
+RW_DEFINE_COLLECTABLE (QBComposition, classID)
 
-void QBComposition::saveGuts(RWvostream& stream) const {
-    RWCollectable::saveGuts(stream);
-    const RWCollectableString tag(currentTag);
+void QBComposition::saveGuts (RWvostream& stream) const
+{
+    RWCollectable::saveGuts (stream);
+    const RWCollectableString tag (currentTag);
     stream << tag;
     stream << name_;
-    stream << static_cast<const RWCollectable&>(tracks_);
+    stream << static_cast<const RWCollectable&> (tracks_);
     stream << valueD_;
     stream << valueA_;
     stream << valueB_;
     stream << valueC_;
-    stream << static_cast<const RWCollectable&>(controlTrack_);
-    stream << static_cast<const RWCollectable&>(tempo_);
-    stream << static_cast<const RWCollectable&>(fractionE_);
-    stream << static_cast<const RWCollectable&>(length_);
+    stream << static_cast<const RWCollectable&> (controlTrack_);
+    stream << static_cast<const RWCollectable&> (tempo_);
+    stream << static_cast<const RWCollectable&> (fractionE_);
+    stream << static_cast<const RWCollectable&> (length_);
     stream << legacyLoopSwitch_;
-    stream << static_cast<const RWCollectable&>(legacyLoopStart_);
-    stream << static_cast<const RWCollectable&>(legacyLoopEnd_);
-    stream << static_cast<const RWCollectable&>(loopRanges_);
+    stream << static_cast<const RWCollectable&> (legacyLoopStart_);
+    stream << static_cast<const RWCollectable&> (legacyLoopEnd_);
+    stream << static_cast<const RWCollectable&> (loopRanges_);
     stream << floatF_;
     stream << floatG_;
     stream << textH_;
-    stream << static_cast<const RWCollectable&>(fractionI_);
+    stream << static_cast<const RWCollectable&> (fractionI_);
 }
 
-void QBComposition::restoreGuts(RWvistream& stream) {
-    RWCollectable::restoreGuts(stream);
+void QBComposition::restoreGuts (RWvistream& stream)
+{
+    RWCollectable::restoreGuts (stream);
     RWCollectableString tag;
-    rwReadIntoSameClass(stream, tag);
+    rwReadIntoSameClass (stream, tag);
     // The tracks read the version through their owner, this composition.
-    setFileVersion(tag);
-    QBCompositionsMgr::instance().setFileVersion(tag);
-    if (tag.compareTo(currentTag) > 0)
-        throw RWReadError("composition file from a newer version (" + tag.str() + ")");
+    setFileVersion (tag);
+    QBCompositionsMgr::instance().setFileVersion (tag);
+    if (tag.compareTo (currentTag) > 0)
+        throw RWReadError ("composition file from a newer version (" + tag.str() + ")");
 
-    rwReadIntoSameClass(stream, name_);
+    rwReadIntoSameClass (stream, name_);
     tracks_.clearAndDestroy();
-    QBReadOwnedMembers<QBTrack>(stream, tracks_);
+    QBReadOwnedMembers<QBTrack> (stream, tracks_);
     stream >> valueD_;
     stream >> valueA_;
     stream >> valueB_;
     stream >> valueC_;
-    rwReadIntoSameClass(stream, controlTrack_);
-    rwReadIntoSameClass(stream, tempo_);
-    rwReadIntoSameClass(stream, fractionE_);
-    rwReadIntoSameClass(stream, length_);
+    rwReadIntoSameClass (stream, controlTrack_);
+    rwReadIntoSameClass (stream, tempo_);
+    rwReadIntoSameClass (stream, fractionE_);
+    rwReadIntoSameClass (stream, length_);
 
-    if (tag.compareTo("HV306") >= 0) {
+    if (tag.compareTo ("HV306") >= 0)
+    {
         stream >> legacyLoopSwitch_;
         // Both reads go into one object, so that a loop end stored as a reference to the loop start's
         // frame takes its value.
-        GTFraction scratch(1, 1);
-        rwReadIntoSameClass(stream, scratch);
+        GTFraction scratch (1, 1);
+        rwReadIntoSameClass (stream, scratch);
         legacyLoopStart_ = scratch;
-        rwReadIntoSameClass(stream, scratch);
+        rwReadIntoSameClass (stream, scratch);
         legacyLoopEnd_ = scratch;
     }
 
-    if (tag.compareTo("HV311") >= 0) {
+    if (tag.compareTo ("HV311") >= 0)
+    {
         loopRanges_.clearAndDestroy();
-        QBReadOwnedMembers<QBLoopRange>(stream, loopRanges_);
-    } else if (legacyLoopSwitch_ != 0) {
+        QBReadOwnedMembers<QBLoopRange> (stream, loopRanges_);
+    }
+    else if (legacyLoopSwitch_ != 0)
+    {
         if (loopRanges_.entries() == 0)
-            loopRanges_.insert(new QBLoopRange(0, 0, 0, this));
-        auto* first = static_cast<QBLoopRange*>(loopRanges_.at(0));
-        first->setStart(beatsToTick(legacyLoopStart_));
-        first->setEnd(beatsToTick(legacyLoopEnd_));
-        first->setEnabled(static_cast<std::int32_t>(legacyLoopSwitch_));
+            loopRanges_.insert (new QBLoopRange (0, 0, 0, this));
+        auto* first = static_cast<QBLoopRange*> (loopRanges_.at (0));
+        first->setStart (beatsToTick (legacyLoopStart_));
+        first->setEnd (beatsToTick (legacyLoopEnd_));
+        first->setEnabled (static_cast<std::int32_t> (legacyLoopSwitch_));
     }
 
-    if (tag.compareTo("HV312") >= 0) {
+    if (tag.compareTo ("HV312") >= 0)
+    {
         stream >> floatF_;
         stream >> floatG_;
-        rwReadIntoSameClass(stream, textH_);
-        rwReadIntoSameClass(stream, fractionI_);
+        rwReadIntoSameClass (stream, textH_);
+        rwReadIntoSameClass (stream, fractionI_);
     }
 
     legacyLoopSwitch_ = 0;
-    legacyLoopStart_ = GTFraction(0, 1);
-    legacyLoopEnd_ = GTFraction(0, 1);
+    legacyLoopStart_ = GTFraction (0, 1);
+    legacyLoopEnd_ = GTFraction (0, 1);
 
     assignChannels();
-    setFileVersion(currentTag);
+    setFileVersion (currentTag);
 }
 
-QBTrack* QBComposition::getTrack(std::size_t i) const {
-    return i < tracks_.entries() ? static_cast<QBTrack*>(tracks_.at(i)) : nullptr;
+QBTrack* QBComposition::getTrack (std::size_t i) const
+{
+    return i < tracks_.entries() ? static_cast<QBTrack*> (tracks_.at (i)) : nullptr;
 }
 
-void QBComposition::addTrack(QBTrack* track) {
-    tracks_.insert(track);
+void QBComposition::addTrack (QBTrack* track)
+{
+    tracks_.insert (track);
 }
 
-void QBComposition::addLoopRange(QBLoopRange* range) {
-    loopRanges_.insert(range);
+void QBComposition::addLoopRange (QBLoopRange* range)
+{
+    loopRanges_.insert (range);
 }
 
-std::int32_t QBComposition::beatsToTick(const GTFraction& position) {
-    const GTFraction ticks = (position - GTFraction(1, 1)) * GTFraction(QBPreferences::getTicksPerBeat(), 1);
+std::int32_t QBComposition::beatsToTick (const GTFraction& position)
+{
+    const GTFraction ticks = (position - GTFraction (1, 1)) * GTFraction (QBPreferences::getTicksPerBeat(), 1);
     if (ticks.getNumerator() < 0)
         return 0;
     return (ticks.intValue() & ~3) + QBPreferences::getTickOffset();
 }
 
-void QBComposition::assignChannels() {
+void QBComposition::assignChannels()
+{
     for (RWCollectable* member : tracks_)
-        if (auto* track = dynamic_cast<QBInstrumentTrack*>(member))
-            track->setAltChannel(track->getChannel());
+        if (auto* track = dynamic_cast<QBInstrumentTrack*> (member))
+            track->setAltChannel (track->getChannel());
 
-    auto channelTaken = [this](int channel) {
+    auto channelTaken = [this] (int channel) {
         for (RWCollectable* member : tracks_)
-            if (const auto* track = dynamic_cast<const QBInstrumentTrack*>(member))
+            if (const auto* track = dynamic_cast<const QBInstrumentTrack*> (member))
                 if (track->getChannel() == channel || track->getAltChannel() == channel)
                     return true;
         return false;
     };
-    for (RWCollectable* member : tracks_) {
-        auto* track = dynamic_cast<QBInstrumentTrack*>(member);
-        if (track == nullptr || !track->usesAltChannel())
+    for (RWCollectable* member : tracks_)
+    {
+        auto* track = dynamic_cast<QBInstrumentTrack*> (member);
+        if (track == nullptr || ! track->usesAltChannel())
             continue;
-        for (int channel = 0; channel < channelCount; ++channel) {
-            if (channel == drumChannel || channelTaken(channel))
+        for (int channel = 0; channel < channelCount; ++channel)
+        {
+            if (channel == drumChannel || channelTaken (channel))
                 continue;
-            track->setAltChannel(static_cast<std::int16_t>(channel));
+            track->setAltChannel (static_cast<std::int16_t> (channel));
             break;
         }
     }
 }
 
-void QBComposition::setFileVersion(const RWCString& tag) {
-    static_cast<RWCString&>(fileVersion_) = tag;
+void QBComposition::setFileVersion (const RWCString& tag)
+{
+    static_cast<RWCString&> (fileVersion_) = tag;
 }
 
-void QBComposition::setName(const RWCString& name) {
-    static_cast<RWCString&>(name_) = name;
+void QBComposition::setName (const RWCString& name)
+{
+    static_cast<RWCString&> (name_) = name;
 }
 
-void QBComposition::setValues(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
+void QBComposition::setValues (std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d)
+{
     valueA_ = a;
     valueB_ = b;
     valueC_ = c;
     valueD_ = d;
 }
 
-void QBComposition::setFloats(float f, float g) {
+void QBComposition::setFloats (float f, float g)
+{
     floatF_ = f;
     floatG_ = g;
 }
 
-void QBComposition::setTextH(const RWCString& text) {
-    static_cast<RWCString&>(textH_) = text;
+void QBComposition::setTextH (const RWCString& text)
+{
+    static_cast<RWCString&> (textH_) = text;
 }

@@ -13,62 +13,63 @@
 #include "rw/RWCollectable.h"
 #include "rw/RWDefineCollectable.h"
 
-class GTFraction : public RWCollectable {
+class GTFraction : public RWCollectable
+{
 public:
     static constexpr RWClassID classID = 40;
 
     // 0/1.
     GTFraction() = default;
     // d must be > 0 (GTFractionError otherwise); the result is reduced.
-    GTFraction(std::int32_t n, std::uint32_t d);
+    GTFraction (std::int32_t n, std::uint32_t d);
     // Parses "n/d": tokens separated by runs of '/', blank, tab and newline, each read
     // as an unsigned decimal taken modulo 2^32 ("-3" gives -3). No token gives 0/1.
     // A zero denominator raises GTFractionError.
-    explicit GTFraction(const RWCString& text);
-    GTFraction(const GTFraction&) = default;
-    GTFraction& operator=(const GTFraction&) = default;
+    explicit GTFraction (const RWCString& text);
+    GTFraction (const GTFraction&) = default;
+    GTFraction& operator= (const GTFraction&) = default;
     // n/1.
-    GTFraction& operator=(std::int32_t n);
+    GTFraction& operator= (std::int32_t n);
 
     // Any signs: a negative denominator is negated together with the numerator.
     // A zero denominator raises GTFractionError.
-    static GTFraction fromSigned(std::int32_t n, std::int32_t d);
+    static GTFraction fromSigned (std::int32_t n, std::int32_t d);
 
     std::int32_t getNumerator() const { return num_; }
     std::uint32_t getDenominator() const { return den_; }
 
     // In place; a divisor of zero or a result that does not fit raises GTFractionError
     // and leaves this value unchanged.
-    GTFraction& operator+=(const GTFraction& o);
-    GTFraction& operator-=(const GTFraction& o);
-    GTFraction& operator*=(const GTFraction& o);
-    GTFraction& operator/=(const GTFraction& o);
+    GTFraction& operator+= (const GTFraction& o);
+    GTFraction& operator-= (const GTFraction& o);
+    GTFraction& operator*= (const GTFraction& o);
+    GTFraction& operator/= (const GTFraction& o);
 
     // The numerator when the denominator is 1, otherwise n/d truncated toward zero.
     std::int32_t intValue() const;
 
     // Divides both fields by their greatest common divisor; zero becomes 0/1.
     void reduce();
-    static std::uint32_t gcd(std::uint32_t a, std::uint32_t b);
+    static std::uint32_t gcd (std::uint32_t a, std::uint32_t b);
 
     RW_DECLARE_COLLECTABLE
     ~GTFraction() override = default;
     // 0 when isEqual; otherwise -1 when this is smaller, else 1.
-    int compareTo(const RWCollectable* other) const override;
+    int compareTo (const RWCollectable* other) const override;
     // Both fields equal.
-    bool isEqual(const RWCollectable* other) const override;
+    bool isEqual (const RWCollectable* other) const override;
     // A stored denominator of 0 fails the read (RWReadError).
-    void restoreGuts(RWvistream& stream) override;
-    void saveGuts(RWvostream& stream) const override;
+    void restoreGuts (RWvistream& stream) override;
+    void saveGuts (RWvostream& stream) const override;
 
 private:
     std::int32_t num_ = 0;
     std::uint32_t den_ = 1;
 };
 
-GTFraction operator+(const GTFraction& a, const GTFraction& b);
-GTFraction operator-(const GTFraction& a, const GTFraction& b);
-GTFraction operator*(const GTFraction& a, const GTFraction& b);
-GTFraction operator/(const GTFraction& a, const GTFraction& b);
+GTFraction operator+ (const GTFraction& a, const GTFraction& b);
+GTFraction operator- (const GTFraction& a, const GTFraction& b);
+GTFraction operator* (const GTFraction& a, const GTFraction& b);
+GTFraction operator/ (const GTFraction& a, const GTFraction& b);
 // True when the numerator of (a - b) is >= 0.
-bool operator>=(const GTFraction& a, const GTFraction& b);
+bool operator>= (const GTFraction& a, const GTFraction& b);

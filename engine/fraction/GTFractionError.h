@@ -5,7 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-class GTFractionError : public std::runtime_error {
+class GTFractionError : public std::runtime_error
+{
 public:
-    explicit GTFractionError(const std::string& what) : std::runtime_error(what) {}
+    explicit GTFractionError (const std::string& what) : std::runtime_error (what) {}
 };

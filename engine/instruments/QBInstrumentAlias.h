@@ -6,22 +6,23 @@
 #include "rw/RWCollectableString.h"
 #include "rw/RWDefineCollectable.h"
 
-class QBInstrumentAlias : public RWCollectable {
+class QBInstrumentAlias : public RWCollectable
+{
 public:
     static constexpr RWClassID classID = 317;
 
     // "Alias", "Instrument", both flags set, bank "Instrument".
     QBInstrumentAlias();
-    QBInstrumentAlias(const RWCString& displayName, const RWCString& instrumentName, const RWCString& bankName,
-                      bool flag1, bool flag2);
-    QBInstrumentAlias(const QBInstrumentAlias& other);
-    QBInstrumentAlias& operator=(const QBInstrumentAlias&) = delete;
+    QBInstrumentAlias (const RWCString& displayName, const RWCString& instrumentName, const RWCString& bankName,
+                       bool flag1, bool flag2);
+    QBInstrumentAlias (const QBInstrumentAlias& other);
+    QBInstrumentAlias& operator= (const QBInstrumentAlias&) = delete;
     ~QBInstrumentAlias() override;
 
     RW_DECLARE_COLLECTABLE
     // instrumentName, bankName, displayName (in place), flag1, flag2 (ints, set when not 0).
-    void saveGuts(RWvostream& stream) const override;
-    void restoreGuts(RWvistream& stream) override;
+    void saveGuts (RWvostream& stream) const override;
+    void restoreGuts (RWvistream& stream) override;
 
     // The display name.
     RWCollectableString getName() const { return displayName_; }
@@ -31,9 +32,9 @@ public:
     bool getFlag2() const { return flag2_; }
 
 private:
-    RWCollectableString displayName_{"Alias"};
-    RWCollectableString instrumentName_{"Instrument"};
+    RWCollectableString displayName_ { "Alias" };
+    RWCollectableString instrumentName_ { "Instrument" };
     bool flag1_ = true;
     bool flag2_ = true;
-    RWCollectableString bankName_{"Instrument"};
+    RWCollectableString bankName_ { "Instrument" };
 };

@@ -17,78 +17,86 @@
 #include "instruments/QBInstrument.h"
 #include "rw/RWDefineCollectable.h"
 
-class QBHVInstrument : public QBInstrument {
+class QBHVInstrument : public QBInstrument
+{
 public:
     static constexpr RWClassID classID = 302;
     QBHVInstrument() = default;
-    QBHVInstrument(const QBHVInstrument&) = default;
+    QBHVInstrument (const QBHVInstrument&) = default;
     RW_DECLARE_COLLECTABLE
 };
 
-class QBRhythmicInstrument : public QBHVInstrument {
+class QBRhythmicInstrument : public QBHVInstrument
+{
 public:
     static constexpr RWClassID classID = 303;
     QBRhythmicInstrument() = default;
-    QBRhythmicInstrument(const QBRhythmicInstrument&) = default;
+    QBRhythmicInstrument (const QBRhythmicInstrument&) = default;
     RW_DECLARE_COLLECTABLE
     QBInstrument* cloneInstrument() const override;
     bool hasFixedKeys() const override;
 };
 
-class QBMelodicInstrument : public QBHVInstrument {
+class QBMelodicInstrument : public QBHVInstrument
+{
 public:
     static constexpr RWClassID classID = 304;
     QBMelodicInstrument() = default;
-    QBMelodicInstrument(const QBMelodicInstrument&) = default;
+    QBMelodicInstrument (const QBMelodicInstrument&) = default;
     RW_DECLARE_COLLECTABLE
 };
 
-class QBStringsInstrument : public QBMelodicInstrument {
+class QBStringsInstrument : public QBMelodicInstrument
+{
 public:
     static constexpr RWClassID classID = 305;
     QBStringsInstrument() = default;
-    QBStringsInstrument(const QBStringsInstrument&) = default;
+    QBStringsInstrument (const QBStringsInstrument&) = default;
     RW_DECLARE_COLLECTABLE
     QBInstrument* cloneInstrument() const override;
     QBInstrumentPart* getDefaultPart() const override;
 };
 
-class QBWindInstrument : public QBMelodicInstrument {
+class QBWindInstrument : public QBMelodicInstrument
+{
 public:
     static constexpr RWClassID classID = 306;
     QBWindInstrument() = default;
-    QBWindInstrument(const QBWindInstrument&) = default;
+    QBWindInstrument (const QBWindInstrument&) = default;
     RW_DECLARE_COLLECTABLE
     QBInstrument* cloneInstrument() const override;
     QBInstrumentPart* getDefaultPart() const override;
 };
 
-class QBDroneInstrument : public QBHVInstrument {
+class QBDroneInstrument : public QBHVInstrument
+{
 public:
     static constexpr RWClassID classID = 316;
     QBDroneInstrument() = default;
-    QBDroneInstrument(const QBDroneInstrument&) = default;
+    QBDroneInstrument (const QBDroneInstrument&) = default;
     RW_DECLARE_COLLECTABLE
     QBInstrument* cloneInstrument() const override;
     bool isDrone() const override;
     QBInstrumentPart* getDefaultPart() const override;
 };
 
-class QBAudioInstrument : public QBInstrument {
+class QBAudioInstrument : public QBInstrument
+{
 public:
     static constexpr RWClassID classID = 302;
     QBAudioInstrument() = default;
-    QBAudioInstrument(const QBAudioInstrument&) = default;
+    QBAudioInstrument (const QBAudioInstrument&) = default;
     RW_DECLARE_COLLECTABLE
     QBInstrument* cloneInstrument() const override;
     bool hasFixedKeys() const override;
 };
 
-class QBGMInstrument : public QBInstrument {
+class QBGMInstrument : public QBInstrument
+{
 public:
     static constexpr RWClassID classID = 302;
     QBGMInstrument() = default;
-    QBGMInstrument(const QBGMInstrument&) = default;
+    QBGMInstrument (const QBGMInstrument&) = default;
     RW_DECLARE_COLLECTABLE
     QBInstrument* cloneInstrument() const override;
     bool hasFixedKeys() const override;

@@ -13,16 +13,17 @@ class QBInstrument;
 class QBInstrumentSound;
 class QBSwar;
 
-class QBInstrumentPart : public RWCollectable {
+class QBInstrumentPart : public RWCollectable
+{
 public:
     static constexpr RWClassID classID = 310;
 
     QBInstrumentPart();
-    explicit QBInstrumentPart(const RWCString& name);
+    explicit QBInstrumentPart (const RWCString& name);
     // Copies every field (the last note and the instrument included) and every sound; each sound copy's
     // part is the new part.
-    QBInstrumentPart(const QBInstrumentPart& other);
-    QBInstrumentPart& operator=(const QBInstrumentPart&) = delete;
+    QBInstrumentPart (const QBInstrumentPart& other);
+    QBInstrumentPart& operator= (const QBInstrumentPart&) = delete;
     // Destroys the sounds.
     ~QBInstrumentPart() override;
 
@@ -30,28 +31,28 @@ public:
     // name, spareShort1, spareShort2, baseKey, sounds, spareLong3, spareLong2, spareLong1, spareFlag,
     // instrument, then from "HV306" (file version) altChannel, spareInt1, spareInt3, spareInt2.
     // After reading, every sound's part is this part.
-    void restoreGuts(RWvistream& stream) override;
-    void saveGuts(RWvostream& stream) const override;
+    void restoreGuts (RWvistream& stream) override;
+    void saveGuts (RWvostream& stream) const override;
 
     RWCollectableString getName() const { return name_; }
 
     // The first sound named exactly `name`, else null.
-    QBInstrumentSound* findSound(const RWCString& name) const;
+    QBInstrumentSound* findSound (const RWCString& name) const;
     // A new sound of this part, appended; null (and nothing added) when the part has a sound of that name.
-    QBInstrumentSound* addSound(const RWCString& name, QBSwar* rangeLow, QBSwar* rangeHigh, std::int16_t key);
+    QBInstrumentSound* addSound (const RWCString& name, QBSwar* rangeLow, QBSwar* rangeHigh, std::int16_t key);
 
     // Stores key as the part's last note and returns the previous one.
-    std::int32_t exchangeLastNote(std::int32_t key);
+    std::int32_t exchangeLastNote (std::int32_t key);
     // The last note of the part and of every sound become -1.
     void resetLastNotes();
 
     const RWOrdered& getSounds() const { return sounds_; }
     QBInstrument* getInstrument() const { return instrument_; }
-    void setInstrument(QBInstrument* instrument) { instrument_ = instrument; }
+    void setInstrument (QBInstrument* instrument) { instrument_ = instrument; }
     std::int16_t getBaseKey() const { return baseKey_; }
-    void setBaseKey(std::int16_t key) { baseKey_ = key; }
+    void setBaseKey (std::int16_t key) { baseKey_ = key; }
     std::int32_t getAltChannel() const { return altChannel_; }
-    void setAltChannel(std::int32_t flag) { altChannel_ = flag; }
+    void setAltChannel (std::int32_t flag) { altChannel_ = flag; }
     std::int32_t getLastNote() const { return lastNote_; }
 
     std::int16_t getSpareShort1() const { return spareShort1_; }

@@ -13,7 +13,8 @@ class QBInstrumentPart;
 class QBMIDIPatch;
 class QBSwar;
 
-class QBInstrumentSound : public RWCollectable {
+class QBInstrumentSound : public RWCollectable
+{
 public:
     static constexpr RWClassID classID = 311;
 
@@ -21,45 +22,45 @@ public:
     static constexpr int noKey = -1;
 
     QBInstrumentSound();
-    QBInstrumentSound(const RWCString& name, QBSwar* rangeLow, QBSwar* rangeHigh, QBInstrumentPart* part,
-                      std::int16_t key);
+    QBInstrumentSound (const RWCString& name, QBSwar* rangeLow, QBSwar* rangeHigh, QBInstrumentPart* part,
+                       std::int16_t key);
     // Copies every field, the last note and channel and the part included (a part's copy re-points it).
-    QBInstrumentSound(const QBInstrumentSound& other);
-    QBInstrumentSound& operator=(const QBInstrumentSound&) = delete;
+    QBInstrumentSound (const QBInstrumentSound& other);
+    QBInstrumentSound& operator= (const QBInstrumentSound&) = delete;
     ~QBInstrumentSound() override;
 
     RW_DECLARE_COLLECTABLE
     // name (in place), rangeLow, rangeHigh, part (pointers), key (short). The range notes read are
     // replaced by the canonical notes of their indexes.
-    void restoreGuts(RWvistream& stream) override;
-    void saveGuts(RWvostream& stream) const override;
+    void restoreGuts (RWvistream& stream) override;
+    void saveGuts (RWvostream& stream) const override;
 
     RWCollectableString getName() const { return name_; }
     QBSwar* getRangeLow() const { return rangeLow_; }
     QBSwar* getRangeHigh() const { return rangeHigh_; }
     QBInstrumentPart* getPart() const { return part_; }
-    void setPart(QBInstrumentPart* part) { part_ = part; }
+    void setPart (QBInstrumentPart* part) { part_ = part; }
     std::int16_t getKey() const { return key_; }
     std::int32_t getLastNote() const { return lastNote_; }
     std::int32_t getLastChannel() const { return lastChannel_; }
-    void setLastNote(std::int32_t note) { lastNote_ = note; }
+    void setLastNote (std::int32_t note) { lastNote_ = note; }
     // The instrument of the part, or null.
     QBInstrument* getInstrument() const;
 
     // Stores key as the last note and returns the previous one. Fixed-key and degree-keyed instruments
     // keep the last note on the part, shared by its sounds.
-    std::int32_t exchangeLastNote(std::int32_t key);
+    std::int32_t exchangeLastNote (std::int32_t key);
     // Stores channel as the last channel and returns the previous one.
-    std::int32_t exchangeLastChannel(std::int32_t channel);
+    std::int32_t exchangeLastChannel (std::int32_t channel);
 
     // The MIDI key for playing this sound at `note`, transposed by `transposition` semitones, with the
     // track's patch or null. 0 when a key computed from the note leaves 0..127; noKey when the sound needs
     // a note and `note` is null.
-    int midiKey(const QBSwar* note, int transposition, const QBMIDIPatch* patch) const;
+    int midiKey (const QBSwar* note, int transposition, const QBMIDIPatch* patch) const;
 
     // Fixed-key instruments: part name + " : " + sound name. Others: sound name + " : " + the note's
     // display name in the instrument's note-name style ("-" without a note).
-    RWCString getDisplayText(const QBSwar* note) const;
+    RWCString getDisplayText (const QBSwar* note) const;
 
 private:
     RWCollectableString name_;

@@ -7,23 +7,24 @@
 #include "rw/RWCollectable.h"
 #include "rw/RWDefineCollectable.h"
 
-class QBSequencedPoint : public RWCollectable {
+class QBSequencedPoint : public RWCollectable
+{
 public:
     static constexpr RWClassID classID = 320;
 
     // Unit 1, percent 0, value 0.
     QBSequencedPoint();
-    QBSequencedPoint(std::int32_t unit, std::int32_t percent, std::int32_t value);
-    QBSequencedPoint(const QBSequencedPoint& other);
+    QBSequencedPoint (std::int32_t unit, std::int32_t percent, std::int32_t value);
+    QBSequencedPoint (const QBSequencedPoint& other);
     // The three numbers.
-    QBSequencedPoint& operator=(const QBSequencedPoint& other);
+    QBSequencedPoint& operator= (const QBSequencedPoint& other);
     ~QBSequencedPoint() override;
 
     RW_DECLARE_COLLECTABLE
     // unit, percent, value. Reading needs the catalogue being read: one older than "HV304" holds a
     // fraction (read and dropped) and the value; unit and percent then keep their values.
-    void saveGuts(RWvostream& stream) const override;
-    void restoreGuts(RWvistream& stream) override;
+    void saveGuts (RWvostream& stream) const override;
+    void restoreGuts (RWvistream& stream) override;
 
     std::int32_t getUnit() const { return unit_; }
     std::int32_t getPercent() const { return percent_; }

@@ -147,8 +147,7 @@ void ZYMidiSequence::addBetween (std::uint64_t start, std::uint64_t end, int num
     }
 }
 
-void ZYMidiSequence::getEventsBetween (std::uint64_t start, std::uint64_t end, int numSamples,
-                                       juce::MidiBuffer& buffer)
+void ZYMidiSequence::getEventsBetween (std::uint64_t start, std::uint64_t end, int numSamples, juce::MidiBuffer& buffer)
 {
     addBetween (start, end, numSamples, 0, buffer);
 }

@@ -29,7 +29,7 @@ public:
 
     // Semitones added to note events as they are added.
     void setTransposition (int semitones);
-    int getTransposition() const noexcept                 { return transposition; }
+    int getTransposition() const noexcept { return transposition; }
 
     // Adds a copy of the message (its time stamp is its tick) after the
     // events already at that tick; returns the number of events afterwards.
@@ -44,8 +44,8 @@ public:
 
     // Sets the loop and adds an all-notes-off (controller 123) at the loop end.
     void setLoopLength (int ticks);
-    int getLoopLength() const noexcept                    { return loopLength; }
-    int getLoopHalf() const noexcept                      { return loopHalf; }
+    int getLoopLength() const noexcept { return loopLength; }
+    int getLoopHalf() const noexcept { return loopHalf; }
 
     // Rebuilds the time index from the events (after out-of-order additions).
     void rebuildTimeIndex();
@@ -62,12 +62,12 @@ public:
     // instead of being added.
     void getEventsBetween (std::uint64_t start, std::uint64_t end, int numSamples, juce::MidiBuffer& buffer);
 
-    int getCurrentCell() const noexcept                   { return currentCell.load (std::memory_order_relaxed); }
+    int getCurrentCell() const noexcept { return currentCell.load (std::memory_order_relaxed); }
     // Back to -1: no cell played yet.
-    void resetCurrentCell() noexcept                      { currentCell.store (-1, std::memory_order_relaxed); }
+    void resetCurrentCell() noexcept { currentCell.store (-1, std::memory_order_relaxed); }
 
     // The events themselves, for the MIDI export.
-    const juce::MidiMessageSequence& getEvents() const noexcept  { return events; }
+    const juce::MidiMessageSequence& getEvents() const noexcept { return events; }
 
 private:
     // (tick, k): k numbers the events of one tick in event order, without bound.

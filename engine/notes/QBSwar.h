@@ -9,22 +9,23 @@
 #include "rw/RWCollectable.h"
 #include "rw/RWDefineCollectable.h"
 
-class QBSwar : public RWCollectable {
+class QBSwar : public RWCollectable
+{
 public:
     static constexpr RWClassID classID = 160;
 
     // Every field zero or false (the factory's create function).
     QBSwar() = default;
-    QBSwar(std::uint32_t index, std::int16_t degree, std::int16_t octave, bool komal, bool tivra);
-    QBSwar(const QBSwar&) = default;
-    QBSwar& operator=(const QBSwar&) = default;
+    QBSwar (std::uint32_t index, std::int16_t degree, std::int16_t octave, bool komal, bool tivra);
+    QBSwar (const QBSwar&) = default;
+    QBSwar& operator= (const QBSwar&) = default;
     ~QBSwar() override;
 
     RW_DECLARE_COLLECTABLE
     // While a catalogue older than "HV300" is being read, the older eleven-field layout;
     // otherwise index, degree, octave, komal, tivra.
-    void restoreGuts(RWvistream& stream) override;
-    void saveGuts(RWvostream& stream) const override;
+    void restoreGuts (RWvistream& stream) override;
+    void saveGuts (RWvostream& stream) const override;
 
     bool isKomal() const { return komal_; }
     bool isTivra() const { return tivra_; }
@@ -36,16 +37,16 @@ public:
     std::uint32_t getIndex() const { return index_; }
 
     // style true: Hindustani, false: Carnatic.
-    RWCString getName(bool style) const;
+    RWCString getName (bool style) const;
     // style true: the Devanagari font spelling, false: the Carnatic code.
-    RWCString getGlyphs(bool style) const;
+    RWCString getGlyphs (bool style) const;
     // style true: the Hindustani name, with " (komal)" or " (tivra)" for those notes;
     // style false: getName(false).
-    RWCString getDisplayName(bool style) const;
+    RWCString getDisplayName (bool style) const;
 
 private:
     // Reads an object frame of the older layout that nothing uses.
-    static void skipStoredObject(RWvistream& stream);
+    static void skipStoredObject (RWvistream& stream);
 
     bool komal_ = false;
     bool tivra_ = false;

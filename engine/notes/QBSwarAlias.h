@@ -5,12 +5,13 @@
 #include "rw/RWCString.h"
 #include "rw/RWCollectable.h"
 
-class QBSwarAlias : public RWCollectable {
+class QBSwarAlias : public RWCollectable
+{
 public:
     // letter, Hindustani name, Devanagari spelling (the 8-bit codes of a Devanagari
     // notation font), Carnatic name, Carnatic code.
-    QBSwarAlias(const RWCString& letter, const RWCString& hindustaniName, const RWCString& devanagariSpelling,
-                const RWCString& carnaticName, const RWCString& carnaticCode);
+    QBSwarAlias (const RWCString& letter, const RWCString& hindustaniName, const RWCString& devanagariSpelling,
+                 const RWCString& carnaticName, const RWCString& carnaticCode);
     ~QBSwarAlias() override;
 
     RWCString getHindustaniName() const { return hindustaniName_; }

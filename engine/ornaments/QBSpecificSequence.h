@@ -24,7 +24,8 @@ class QBMultiStroke;
 class QBRhythmicItem;
 class QBStroke;
 
-class QBSpecificSequence : public RWCollectable {
+class QBSpecificSequence : public RWCollectable
+{
 public:
     static constexpr RWClassID classID = 157;
     // The symbol kind of the override's names.
@@ -33,11 +34,11 @@ public:
     QBSpecificSequence();
     // The defaults, with a copy of the sequence's stroke set for that element (an empty set when it has
     // none).
-    QBSpecificSequence(QBRhythmicItem* sequence, int elementIndex);
+    QBSpecificSequence (QBRhythmicItem* sequence, int elementIndex);
     // Numbers, flag, the same symbols and curve; the legacy strokes shared. Without legacy stroke 1 a copy
     // of the stroke set, otherwise none.
-    QBSpecificSequence(const QBSpecificSequence& other);
-    QBSpecificSequence& operator=(const QBSpecificSequence&) = delete;
+    QBSpecificSequence (const QBSpecificSequence& other);
+    QBSpecificSequence& operator= (const QBSpecificSequence&) = delete;
     // Deletes the stroke set when it owns it.
     ~QBSpecificSequence() override;
 
@@ -46,8 +47,8 @@ public:
     // meend start, meend shape, number 3, curve (in place). Reading needs the catalogue being read: its
     // tag selects the older layouts and every name goes to its symbol manager. A glide of a file older
     // than "HV310" becomes a curve.
-    void saveGuts(RWvostream& stream) const override;
-    void restoreGuts(RWvistream& stream) override;
+    void saveGuts (RWvostream& stream) const override;
+    void restoreGuts (RWvistream& stream) override;
 
     // The texts of the three names, "" for none.
     RWCString getNameText() const;
@@ -57,16 +58,16 @@ public:
     RWCString getCurve() const { return curve_; }
     // Sets a glide of that many semitones (clamped to -8..8) over the second half of the element, or none
     // for 0. Either way strike next becomes false.
-    void setMeend(std::int32_t amount);
+    void setMeend (std::int32_t amount);
     bool hasMeend() const { return meendAmount_ != 0; }
     // Makes the stroke set ready for playing with the instrument (legacy strokes converted). True.
-    bool convertStrokes(QBInstrument* instrument);
+    bool convertStrokes (QBInstrument* instrument);
     // Re-links the stroke set into the catalogue and re-interns the names there.
-    void relink(QBFactory* catalogue);
+    void relink (QBFactory* catalogue);
 
     // The curve of an older glide: from `start` percent of the element, of the shape (1 a quarter circle
     // rising slowly first, 2 rising steeply first, others straight to the end), to the full amount.
-    static RWCString convertedCurve(std::int32_t start, std::int32_t shape, std::int32_t amount);
+    static RWCString convertedCurve (std::int32_t start, std::int32_t shape, std::int32_t amount);
 
     std::int32_t getMeendAmount() const { return meendAmount_; }
     std::int32_t getMeendStart() const { return meendStart_; }
@@ -78,9 +79,9 @@ public:
     RWCollectableString* getNameSymbol() const { return name_; }
     RWCollectableString* getLabelSymbol() const { return label_; }
     RWCollectableString* getTextSymbol() const { return text_; }
-    void setNameSymbol(RWCollectableString* symbol) { name_ = symbol; }
-    void setLabelSymbol(RWCollectableString* symbol) { label_ = symbol; }
-    void setTextSymbol(RWCollectableString* symbol) { text_ = symbol; }
+    void setNameSymbol (RWCollectableString* symbol) { name_ = symbol; }
+    void setLabelSymbol (RWCollectableString* symbol) { label_ = symbol; }
+    void setTextSymbol (RWCollectableString* symbol) { text_ = symbol; }
     QBMultiStroke* getStrokes() const { return strokes_; }
     QBStroke* getLegacyStroke1() const { return legacy1_; }
     QBStroke* getLegacyStroke2() const { return legacy2_; }

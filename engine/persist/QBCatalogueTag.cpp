@@ -3,7 +3,7 @@
 #include "catalogue/QBFactory.h"
 #include "components/QBComponentsMgr.h"
 
-bool QBRestoringCatalogueTag(RWCString& tag)
+bool QBRestoringCatalogueTag (RWCString& tag)
 {
     const QBFactory* catalogue = QBComponentsMgr::instance().restoringCatalogue;
     if (catalogue == nullptr)
@@ -15,5 +15,5 @@ bool QBRestoringCatalogueTag(RWCString& tag)
 bool QBRestoringPre300Catalogue()
 {
     RWCString tag;
-    return QBRestoringCatalogueTag(tag) && tag.compareTo("HV300") < 0;
+    return QBRestoringCatalogueTag (tag) && tag.compareTo ("HV300") < 0;
 }

@@ -5,7 +5,7 @@
 #include "rw/RWCString.h"
 
 // True while a catalogue is being read; tag then receives its version tag.
-bool QBRestoringCatalogueTag(RWCString& tag);
+bool QBRestoringCatalogueTag (RWCString& tag);
 
 // True while a catalogue whose version tag sorts before "HV300" is being read: its notes
 // use the older layout and sit three octaves lower.

@@ -24,7 +24,8 @@
 void QBRegisterEngineClasses();
 
 // One row of a registration list: the class ID and the function that builds a default object.
-struct QBClassRow {
+struct QBClassRow
+{
     RWClassID id;
     RWUserCreator create;
     const char* name;
@@ -32,10 +33,11 @@ struct QBClassRow {
 
 // The create function registered for a class.
 template <class T>
-RWCollectable* QBCreateInstance() {
+RWCollectable* QBCreateInstance()
+{
     return new T;
 }
 
 // Registers rows in order (first registration of an ID wins); returns, in the same order, whether
 // each row's registration took effect. Used for the engine's list and by tests.
-std::size_t QBRegisterClassRows(const QBClassRow* rows, std::size_t count, bool* added);
+std::size_t QBRegisterClassRows (const QBClassRow* rows, std::size_t count, bool* added);

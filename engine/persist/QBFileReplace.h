@@ -9,4 +9,4 @@ class RWpostream;
 
 // Writes the file at `nativePath` (a Linux path) through `write`. Throws std::runtime_error, leaving no
 // temporary file behind, when the file cannot be created, written or put in place.
-void QBReplaceFile(const std::string& nativePath, const std::function<void(RWpostream&)>& write);
+void QBReplaceFile (const std::string& nativePath, const std::function<void (RWpostream&)>& write);

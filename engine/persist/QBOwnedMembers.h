@@ -24,75 +24,95 @@
 #include "rw/RWReadTable.h"
 #include "rw/RWSet.h"
 
-enum class QBNilMembers { drop, fail };
+enum class QBNilMembers
+{
+    drop,
+    fail
+};
 
-namespace qb_detail {
+namespace qb_detail
+{
 
-inline void dropNulls(RWOrdered& list) {
+inline void dropNulls (RWOrdered& list)
+{
     for (std::size_t i = list.entries(); i-- > 0;)
-        if (list.at(i) == nullptr)
-            list.removeAt(i);
+        if (list.at (i) == nullptr)
+            list.removeAt (i);
 }
 
-inline void dropNulls(RWSet&) {}
+inline void dropNulls (RWSet&) {}
 
-inline bool hasNulls(const RWOrdered& list) {
+inline bool hasNulls (const RWOrdered& list)
+{
     for (RWCollectable* member : list)
         if (member == nullptr)
             return true;
     return false;
 }
 
-inline bool hasNulls(const RWSet&) {
+inline bool hasNulls (const RWSet&)
+{
     return false;
 }
 
 // Lets go of members from index `from` on (in iteration order), without deleting them.
-inline void releaseFrom(RWOrdered& list, std::size_t from) {
+inline void releaseFrom (RWOrdered& list, std::size_t from)
+{
     while (list.entries() > from)
-        list.removeAt(list.entries() - 1);
+        list.removeAt (list.entries() - 1);
 }
 
-inline void releaseFrom(RWSet& set, std::size_t from) {
-    std::vector<RWCollectable*> members(set.begin(), set.end());
+inline void releaseFrom (RWSet& set, std::size_t from)
+{
+    std::vector<RWCollectable*> members (set.begin(), set.end());
     for (std::size_t i = from; i < members.size(); ++i)
-        set.remove(members[i]);
+        set.remove (members[i]);
 }
 
 // Whether `c`, just read in place by a read that failed, still exists. `outer` is the read that was active
 // before (null when that read was the outermost one: the collection then belongs to its caller).
-inline bool stillExists(const RWCollectable& c, RWReadTable* outer) {
-    return outer == nullptr || outer->holds(&c);
+inline bool stillExists (const RWCollectable& c, RWReadTable* outer)
+{
+    return outer == nullptr || outer->holds (&c);
 }
 
-}  // namespace qb_detail
+} // namespace qb_detail
 
 // Reads `owned` in place and adopts every member as a T. C is RWOrdered or RWSet.
 template <class T, class C>
-void QBReadOwnedMembers(RWvistream& stream, C& owned, QBNilMembers nils = QBNilMembers::drop) {
+void QBReadOwnedMembers (RWvistream& stream, C& owned, QBNilMembers nils = QBNilMembers::drop)
+{
     RWReadTable* outer = RWReadTable::current();
-    try {
-        rwReadInto(stream, owned);
-    } catch (...) {
-        if (qb_detail::stillExists(owned, outer))
+    try
+    {
+        rwReadInto (stream, owned);
+    }
+    catch (...)
+    {
+        if (qb_detail::stillExists (owned, outer))
             owned.clear();
         throw;
     }
-    if (nils == QBNilMembers::fail && qb_detail::hasNulls(owned)) {
+    if (nils == QBNilMembers::fail && qb_detail::hasNulls (owned))
+    {
         owned.clear();
-        throw RWReadError("a nil member where every member counts");
+        throw RWReadError ("a nil member where every member counts");
     }
-    qb_detail::dropNulls(owned);
-    std::vector<RWCollectable*> members(owned.begin(), owned.end());
+    qb_detail::dropNulls (owned);
+    std::vector<RWCollectable*> members (owned.begin(), owned.end());
     std::size_t adopted = 0;
-    try {
-        for (RWCollectable* member : members) {
-            rwCheckedCast<T>(member);
-            rwAdopt(member);
+    try
+    {
+        for (RWCollectable* member : members)
+        {
+            rwCheckedCast<T> (member);
+            rwAdopt (member);
             ++adopted;
         }
-    } catch (...) {
-        qb_detail::releaseFrom(owned, adopted);
+    }
+    catch (...)
+    {
+        qb_detail::releaseFrom (owned, adopted);
         throw;
     }
 }
@@ -100,23 +120,30 @@ void QBReadOwnedMembers(RWvistream& stream, C& owned, QBNilMembers nils = QBNilM
 // Reads `listed` in place, a collection that only refers to its members: each must be a T. A member that no
 // owner in the file takes is kept in persist/QBUnownedObjects.h.
 template <class T, class C>
-void QBReadListedMembers(RWvistream& stream, C& listed) {
+void QBReadListedMembers (RWvistream& stream, C& listed)
+{
     RWReadTable* outer = RWReadTable::current();
-    try {
-        rwReadInto(stream, listed);
-    } catch (...) {
-        if (qb_detail::stillExists(listed, outer))
+    try
+    {
+        rwReadInto (stream, listed);
+    }
+    catch (...)
+    {
+        if (qb_detail::stillExists (listed, outer))
             listed.clear();
         throw;
     }
-    try {
-        qb_detail::dropNulls(listed);
+    try
+    {
+        qb_detail::dropNulls (listed);
         for (RWCollectable* member : listed)
-            rwCheckedCast<T>(member);
-    } catch (...) {
+            rwCheckedCast<T> (member);
+    }
+    catch (...)
+    {
         listed.clear();
         throw;
     }
     for (RWCollectable* member : listed)
-        QBUnownedObjects::keepIfUnclaimed(member);
+        QBUnownedObjects::keepIfUnclaimed (member);
 }

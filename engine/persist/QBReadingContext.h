@@ -6,24 +6,26 @@
 class QBFactory;
 
 // QBComponentsMgr::restoringCatalogue := catalogue, while a catalogue's container is being read.
-class QBRestoringCatalogueScope {
+class QBRestoringCatalogueScope
+{
 public:
-    explicit QBRestoringCatalogueScope(QBFactory* catalogue);
+    explicit QBRestoringCatalogueScope (QBFactory* catalogue);
     ~QBRestoringCatalogueScope();
-    QBRestoringCatalogueScope(const QBRestoringCatalogueScope&) = delete;
-    QBRestoringCatalogueScope& operator=(const QBRestoringCatalogueScope&) = delete;
+    QBRestoringCatalogueScope (const QBRestoringCatalogueScope&) = delete;
+    QBRestoringCatalogueScope& operator= (const QBRestoringCatalogueScope&) = delete;
 
 private:
     QBFactory* previous_;
 };
 
 // The clearing flag of QBCompositionsMgr raised, while a catalogue empties itself.
-class QBClearingScope {
+class QBClearingScope
+{
 public:
     QBClearingScope();
     ~QBClearingScope();
-    QBClearingScope(const QBClearingScope&) = delete;
-    QBClearingScope& operator=(const QBClearingScope&) = delete;
+    QBClearingScope (const QBClearingScope&) = delete;
+    QBClearingScope& operator= (const QBClearingScope&) = delete;
 
 private:
     bool previous_;

@@ -10,17 +10,18 @@
 
 class RWCollectable;
 
-namespace QBUnownedObjects {
+namespace QBUnownedObjects
+{
 
 // Asks the current read to hand `obj` over at its end, unless an owner in the file takes it first; when obj
 // is a pair or a collection of the kit that the read made, the same goes for what it points at (those own
 // nothing). Does nothing outside a read or for null.
-void keepIfUnclaimed(RWCollectable* obj);
+void keepIfUnclaimed (RWCollectable* obj);
 
 // How many objects are kept.
 std::size_t count();
 
 // Whether obj is kept here.
-bool holds(const RWCollectable* obj);
+bool holds (const RWCollectable* obj);
 
-}  // namespace QBUnownedObjects
+} // namespace QBUnownedObjects

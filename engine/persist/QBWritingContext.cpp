@@ -1,23 +1,28 @@
 #include "persist/QBWritingContext.h"
 
-namespace {
+namespace
+{
 
 // Never destroyed: the compositions manager writes its files while the process unloads.
-RWCString& writingVersion() {
+RWCString& writingVersion()
+{
     static RWCString* const tag = new RWCString;
     return *tag;
 }
 
-}  // namespace
+} // namespace
 
-RWCString QBWritingVersion() {
+RWCString QBWritingVersion()
+{
     return writingVersion();
 }
 
-QBWritingVersionScope::QBWritingVersionScope(const RWCString& tag) : previous_(writingVersion()) {
+QBWritingVersionScope::QBWritingVersionScope (const RWCString& tag) : previous_ (writingVersion())
+{
     writingVersion() = tag;
 }
 
-QBWritingVersionScope::~QBWritingVersionScope() {
+QBWritingVersionScope::~QBWritingVersionScope()
+{
     writingVersion() = previous_;
 }

@@ -9,12 +9,13 @@
 // The version tag of the file being written, or "".
 RWCString QBWritingVersion();
 
-class QBWritingVersionScope {
+class QBWritingVersionScope
+{
 public:
-    explicit QBWritingVersionScope(const RWCString& tag);
+    explicit QBWritingVersionScope (const RWCString& tag);
     ~QBWritingVersionScope();
-    QBWritingVersionScope(const QBWritingVersionScope&) = delete;
-    QBWritingVersionScope& operator=(const QBWritingVersionScope&) = delete;
+    QBWritingVersionScope (const QBWritingVersionScope&) = delete;
+    QBWritingVersionScope& operator= (const QBWritingVersionScope&) = delete;
 
 private:
     RWCString previous_;

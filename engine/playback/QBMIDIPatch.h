@@ -9,27 +9,28 @@
 #include "rw/RWCollectableString.h"
 #include "rw/RWDefineCollectable.h"
 
-class QBMIDIPatch : public RWCollectable {
+class QBMIDIPatch : public RWCollectable
+{
 public:
     static constexpr RWClassID classID = 200;
 
     QBMIDIPatch();
     // A row of the built-in table: plainName := name, noPitchBendCopy := noPitchBend,
     // transposition 0, keyFromSwar false.
-    QBMIDIPatch(const RWCString& name, std::int16_t bank, std::int16_t subBank, std::int16_t program,
-                std::int16_t listIndex, const RWCString& dlsFile, const RWCString& text1, const RWCString& text2,
-                const RWCString& text3, std::int32_t mainOctave, bool noPitchBend);
-    QBMIDIPatch(const QBMIDIPatch&) = default;
+    QBMIDIPatch (const RWCString& name, std::int16_t bank, std::int16_t subBank, std::int16_t program,
+                 std::int16_t listIndex, const RWCString& dlsFile, const RWCString& text1, const RWCString& text2,
+                 const RWCString& text3, std::int32_t mainOctave, bool noPitchBend);
+    QBMIDIPatch (const QBMIDIPatch&) = default;
     // Every field; assigning a patch to itself changes nothing.
-    QBMIDIPatch& operator=(const QBMIDIPatch&) = default;
+    QBMIDIPatch& operator= (const QBMIDIPatch&) = default;
     ~QBMIDIPatch() override;
 
     RW_DECLARE_COLLECTABLE
     // bank, subBank, program, name, noPitchBend, plainName, transposition, dlsFile,
     // mainOctave, keyFromSwar, noPitchBendCopy, listIndex, text1..3. A stored flag is true
     // when not 0.
-    void restoreGuts(RWvistream& stream) override;
-    void saveGuts(RWvostream& stream) const override;
+    void restoreGuts (RWvistream& stream) override;
+    void saveGuts (RWvostream& stream) const override;
 
     RWCollectableString getName() const { return name; }
     RWCollectableString getDlsFile() const { return dlsFile; }

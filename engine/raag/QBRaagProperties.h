@@ -13,15 +13,16 @@
 
 class QBSwar;
 
-class QBRaagProperties : public RWCollectable {
+class QBRaagProperties : public RWCollectable
+{
 public:
     static constexpr RWClassID classID = 164;
     static constexpr std::size_t flagCount = 9;
 
     QBRaagProperties();
     // Shares the notes: new lists holding the same canonical notes.
-    QBRaagProperties(const QBRaagProperties& other);
-    QBRaagProperties& operator=(const QBRaagProperties&) = delete;
+    QBRaagProperties (const QBRaagProperties& other);
+    QBRaagProperties& operator= (const QBRaagProperties&) = delete;
     // Empties the lists; deletes no note.
     ~QBRaagProperties() override;
 
@@ -31,9 +32,9 @@ public:
     // lists and count notes from lower down: note 1 and note 2 end 36 above their stored
     // index, the line notes 60 above (a line note past the table becomes a null element).
     // A note that lands past the table otherwise fails the read.
-    void restoreGuts(RWvistream& stream) override;
+    void restoreGuts (RWvistream& stream) override;
     // value 1, name, note 1, value 2, value 3, note 2, ascending, descending, nine flags.
-    void saveGuts(RWvostream& stream) const override;
+    void saveGuts (RWvostream& stream) const override;
 
     RWCollectableString getName() const { return name_; }
     std::uint32_t getValue1() const { return value1_; }
@@ -45,10 +46,10 @@ public:
     const RWOrdered& getAscending() const { return ascending_; }
     const RWOrdered& getDescending() const { return descending_; }
     // i: 1..9.
-    bool getFlag(std::size_t i) const { return i >= 1 && i <= flagCount && flags_[i - 1]; }
+    bool getFlag (std::size_t i) const { return i >= 1 && i <= flagCount && flags_[i - 1]; }
 
 private:
-    RWCollectableString name_{"New Raag"};
+    RWCollectableString name_ { "New Raag" };
     std::uint32_t value2_ = 0;
     std::uint32_t value1_ = 0;
     QBSwar* note2_ = nullptr;
@@ -56,5 +57,5 @@ private:
     std::uint32_t value3_ = 0;
     RWOrdered ascending_;
     RWOrdered descending_;
-    std::array<bool, flagCount> flags_{};
+    std::array<bool, flagCount> flags_ {};
 };

@@ -7,23 +7,24 @@
 #include "rw/RWCString.h"
 #include "rw/RWDefineCollectable.h"
 
-class QBBar : public RWCollectable {
+class QBBar : public RWCollectable
+{
 public:
     QBBar() = default;
-    explicit QBBar(const GTFraction& position) : position_(position) {}
-    QBBar(const QBBar&) = default;
-    QBBar& operator=(const QBBar&) = delete;
+    explicit QBBar (const GTFraction& position) : position_ (position) {}
+    QBBar (const QBBar&) = default;
+    QBBar& operator= (const QBBar&) = delete;
 
     // By position: 0 when equal, else the sign of the difference. Another marker only.
-    int compareTo(const RWCollectable* other) const override;
+    int compareTo (const RWCollectable* other) const override;
     // The integer part of the position.
     unsigned hash() const override;
     // Equal numerator and denominator.
-    bool isEqual(const RWCollectable* other) const override;
+    bool isEqual (const RWCollectable* other) const override;
 
     // The position in place. The position read is reduced, so that 6/2 and 3/1 are one position.
-    void saveGuts(RWvostream& stream) const override;
-    void restoreGuts(RWvistream& stream) override;
+    void saveGuts (RWvostream& stream) const override;
+    void restoreGuts (RWvistream& stream) override;
 
     virtual RWCString getName() const = 0;
     virtual bool isKhali() const = 0;
@@ -35,28 +36,30 @@ private:
     GTFraction position_;
 };
 
-class QBTali : public QBBar {
+class QBTali : public QBBar
+{
 public:
     static constexpr RWClassID classID = 117;
 
     using QBBar::QBBar;
-    QBTali(const QBTali&) = default;
+    QBTali (const QBTali&) = default;
 
     RW_DECLARE_COLLECTABLE
-    RWCString getName() const override;  // "Tali"
-    bool isKhali() const override;       // false
+    RWCString getName() const override; // "Tali"
+    bool isKhali() const override;      // false
     QBBar* clone() const override;
 };
 
-class QBKhali : public QBBar {
+class QBKhali : public QBBar
+{
 public:
     static constexpr RWClassID classID = 103;
 
     using QBBar::QBBar;
-    QBKhali(const QBKhali&) = default;
+    QBKhali (const QBKhali&) = default;
 
     RW_DECLARE_COLLECTABLE
-    RWCString getName() const override;  // "Khali"
-    bool isKhali() const override;       // true
+    RWCString getName() const override; // "Khali"
+    bool isKhali() const override;      // true
     QBBar* clone() const override;
 };

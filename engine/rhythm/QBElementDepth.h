@@ -4,14 +4,15 @@
 // element queries, rendering) holds a QBElementDepth while it is one level down, and answers nothing when
 // the chain is deeper than maxDepth.
 
-class QBElementDepth {
+class QBElementDepth
+{
 public:
     static constexpr int maxDepth = 32;
 
     QBElementDepth() { ++depth_; }
     ~QBElementDepth() { --depth_; }
-    QBElementDepth(const QBElementDepth&) = delete;
-    QBElementDepth& operator=(const QBElementDepth&) = delete;
+    QBElementDepth (const QBElementDepth&) = delete;
+    QBElementDepth& operator= (const QBElementDepth&) = delete;
 
     // True when this level is below the deepest one allowed.
     bool tooDeep() const { return depth_ > maxDepth; }

@@ -2,16 +2,19 @@
 
 #include "rw/RWDefineCollectable.h"
 
-RW_DEFINE_COLLECTABLE(QBRhythmicPattern, classID)
+RW_DEFINE_COLLECTABLE (QBRhythmicPattern, classID)
 
-int QBRhythmicPattern::getKindCode() const {
+int QBRhythmicPattern::getKindCode() const
+{
     return getNumber() != 0 ? 6 : 3;
 }
 
-QBRhythmicItem* QBRhythmicPattern::clone() const {
-    return new QBRhythmicPattern(*this);
+QBRhythmicItem* QBRhythmicPattern::clone() const
+{
+    return new QBRhythmicPattern (*this);
 }
 
-bool QBRhythmicPattern::isCycle() const {
+bool QBRhythmicPattern::isCycle() const
+{
     return false;
 }

@@ -4,12 +4,13 @@
 #include "rhythm/QBRhythmicSequence.h"
 #include "rw/RWDefineCollectable.h"
 
-class QBRhythmicPattern : public QBRhythmicSequence {
+class QBRhythmicPattern : public QBRhythmicSequence
+{
 public:
     static constexpr RWClassID classID = 107;
 
     QBRhythmicPattern() = default;
-    QBRhythmicPattern(const QBRhythmicPattern&) = default;
+    QBRhythmicPattern (const QBRhythmicPattern&) = default;
 
     RW_DECLARE_COLLECTABLE
 

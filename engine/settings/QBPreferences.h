@@ -12,7 +12,8 @@
 
 class RegistryStandIn;
 
-class QBPreferences {
+class QBPreferences
+{
 public:
     // Built on first call; destroyed at unload after every manager created later.
     static QBPreferences& instance();
@@ -69,19 +70,19 @@ public:
     // The registry value must fit this many bytes.
     static constexpr std::uint32_t registryBufferSize = 1023;
 
-    QBPreferences(const QBPreferences&) = delete;
-    QBPreferences& operator=(const QBPreferences&) = delete;
+    QBPreferences (const QBPreferences&) = delete;
+    QBPreferences& operator= (const QBPreferences&) = delete;
 
 private:
     QBPreferences();
     ~QBPreferences() = default;
 
-    GTFraction tempoClass1Threshold_{15, 1};
-    GTFraction tempoClass2Threshold_{40, 1};
-    GTFraction tempoClass3Threshold_{100, 1};
-    GTFraction tempoClass4Threshold_{150, 1};
-    GTFraction tempoClass5Threshold_{200, 1};
-    GTFraction tempoClass6Threshold_{350, 1};
+    GTFraction tempoClass1Threshold_ { 15, 1 };
+    GTFraction tempoClass2Threshold_ { 40, 1 };
+    GTFraction tempoClass3Threshold_ { 100, 1 };
+    GTFraction tempoClass4Threshold_ { 150, 1 };
+    GTFraction tempoClass5Threshold_ { 200, 1 };
+    GTFraction tempoClass6Threshold_ { 350, 1 };
     RWCString basesFolder_;
     RWCString songsFolder_;
     std::int32_t baseVelocity_ = 100;

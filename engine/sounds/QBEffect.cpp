@@ -5,18 +5,18 @@
 
 QBEffect::~QBEffect() = default;
 
-RW_DEFINE_COLLECTABLE(QBEffect, classID)
+RW_DEFINE_COLLECTABLE (QBEffect, classID)
 
-void QBEffect::saveGuts(RWvostream& stream) const
+void QBEffect::saveGuts (RWvostream& stream) const
 {
-    RWCollectable::saveGuts(stream);
-    rwWriteObject(stream, &text1_);
-    rwWriteObject(stream, &text2_);
+    RWCollectable::saveGuts (stream);
+    rwWriteObject (stream, &text1_);
+    rwWriteObject (stream, &text2_);
 }
 
-void QBEffect::restoreGuts(RWvistream& stream)
+void QBEffect::restoreGuts (RWvistream& stream)
 {
-    RWCollectable::restoreGuts(stream);
-    rwReadInto(stream, text1_);
-    rwReadInto(stream, text2_);
+    RWCollectable::restoreGuts (stream);
+    rwReadInto (stream, text1_);
+    rwReadInto (stream, text2_);
 }

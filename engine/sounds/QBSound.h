@@ -10,28 +10,29 @@
 #include "rw/RWDefineCollectable.h"
 #include "rw/RWOrdered.h"
 
-class QBSound : public RWCollectable {
+class QBSound : public RWCollectable
+{
 public:
     static constexpr RWClassID classID = 114;
 
     QBSound();
     // Copies the texts and numbers (the plain number too); shares the reference and the
     // list's elements (a new list holding the same pointers).
-    QBSound(const QBSound&) = default;
-    QBSound& operator=(const QBSound&) = default;
+    QBSound (const QBSound&) = default;
+    QBSound& operator= (const QBSound&) = default;
     // Deletes neither the referenced object nor the list's elements (those a file held for a sound alone
     // are kept in persist/QBUnownedObjects.h).
     ~QBSound() override;
 
     RW_DECLARE_COLLECTABLE
     // By name; an object of another class is never equal (compareTo non-zero).
-    int compareTo(const RWCollectable* other) const override;
+    int compareTo (const RWCollectable* other) const override;
     unsigned hash() const override;
-    bool isEqual(const RWCollectable* other) const override;
+    bool isEqual (const RWCollectable* other) const override;
     // Name, second and third text, numbers 1 to 5, the list (its elements as object
     // references), then the reference. The plain number is not stored.
-    void restoreGuts(RWvistream& stream) override;
-    void saveGuts(RWvostream& stream) const override;
+    void restoreGuts (RWvistream& stream) override;
+    void saveGuts (RWvostream& stream) const override;
 
     RWCollectableString getName() const { return name_; }
     RWCollectableString getText2() const { return text2_; }
@@ -43,13 +44,13 @@ public:
     RWCollectableInt getValue5() const { return value5_; }
     // Copied with the record, never stored.
     std::int32_t getPlainValue() const { return plainValue_; }
-    void setPlainValue(std::int32_t value) { plainValue_ = value; }
+    void setPlainValue (std::int32_t value) { plainValue_ = value; }
     // Neither is owned by the sound.
     const RWCollectable* getReference() const { return reference_; }
     const RWOrdered& getList() const { return list_; }
 
 private:
-    RWCollectableString name_{"Sound"};
+    RWCollectableString name_ { "Sound" };
     RWCollectableString text2_;
     RWCollectableString text3_;
     RWCollectableInt value1_;

@@ -8,20 +8,21 @@
 
 class QBStrokesManager;
 
-class QBAudibleStroke : public QBStroke {
+class QBAudibleStroke : public QBStroke
+{
 public:
     QBAudibleStroke();
-    QBAudibleStroke(QBSound* sound, const RWCollectableInt& emphasis, const RWCollectableInt& pitchOffset);
+    QBAudibleStroke (QBSound* sound, const RWCollectableInt& emphasis, const RWCollectableInt& pitchOffset);
     // Through the source's getSound, getEmphasis and getPitchOffset.
-    QBAudibleStroke(const QBAudibleStroke& other);
+    QBAudibleStroke (const QBAudibleStroke& other);
 
     // Names as text; another kind of object orders by address.
-    int compareTo(const RWCollectable* other) const override;
+    int compareTo (const RWCollectable* other) const override;
     unsigned hash() const override;
     // A stroke of the same class with an equal name, emphasis and pitch offset.
-    bool isEqual(const RWCollectable* other) const override;
+    bool isEqual (const RWCollectable* other) const override;
     // sound (reference), emphasis and pitch offset (objects).
-    void saveGuts(RWvostream& stream) const override;
+    void saveGuts (RWvostream& stream) const override;
 
     QBSound* getSound() const override { return sound_; }
     // The sound's name; "" without a sound.
@@ -29,13 +30,13 @@ public:
     bool isAudible() const override;
     RWCollectableInt getEmphasis() const override { return emphasis_; }
     RWCollectableInt getPitchOffset() const override { return pitchOffset_; }
-    void setEmphasis(const RWCollectableInt& emphasis) override;
-    void setPitchOffset(const RWCollectableInt& pitchOffset) override;
+    void setEmphasis (const RWCollectableInt& emphasis) override;
+    void setPitchOffset (const RWCollectableInt& pitchOffset) override;
 
 protected:
     // Reads the sound, lets `registerSound` of the strokes manager record it, then reads the emphasis and
     // the pitch offset.
-    void restoreSoundAndValues(RWvistream& stream, void (QBStrokesManager::*registerSound)(QBSound*));
+    void restoreSoundAndValues (RWvistream& stream, void (QBStrokesManager::*registerSound) (QBSound*));
 
     RWCollectableInt emphasis_;
     RWCollectableInt pitchOffset_;

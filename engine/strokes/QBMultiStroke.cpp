@@ -19,70 +19,83 @@
 
 QBMultiStroke::QBMultiStroke() = default;
 
-QBMultiStroke::QBMultiStroke(const QBMultiStroke& other) : RWCollectable(other) {
-    for (RWCollectable* member : other.strokes_) {
-        if (other.isLegacy(member))
-            insertMember(member, true);
+QBMultiStroke::QBMultiStroke (const QBMultiStroke& other) : RWCollectable (other)
+{
+    for (RWCollectable* member : other.strokes_)
+    {
+        if (other.isLegacy (member))
+            insertMember (member, true);
         else
-            insertMember(new QBAnyStroke(*static_cast<const QBAnyStroke*>(member)), false);
+            insertMember (new QBAnyStroke (*static_cast<const QBAnyStroke*> (member)), false);
     }
 }
 
-QBMultiStroke::~QBMultiStroke() {
+QBMultiStroke::~QBMultiStroke()
+{
     clearStrokes();
 }
 
-RW_DEFINE_COLLECTABLE(QBMultiStroke, classID)
+RW_DEFINE_COLLECTABLE (QBMultiStroke, classID)
 
-bool QBMultiStroke::insertMember(RWCollectable* member, bool legacy) {
-    if (member == nullptr || strokes_.insert(member) != member)
+bool QBMultiStroke::insertMember (RWCollectable* member, bool legacy)
+{
+    if (member == nullptr || strokes_.insert (member) != member)
         return false;
     if (legacy)
-        legacy_.insert(member);
+        legacy_.insert (member);
     return true;
 }
 
-void QBMultiStroke::forgetMembers() {
+void QBMultiStroke::forgetMembers()
+{
     strokes_.clear();
     legacy_.clear();
 }
 
-void QBMultiStroke::clearStrokes() {
-    const std::vector<RWCollectable*> members(strokes_.begin(), strokes_.end());
+void QBMultiStroke::clearStrokes()
+{
+    const std::vector<RWCollectable*> members (strokes_.begin(), strokes_.end());
     for (RWCollectable* member : members)
-        if (!isLegacy(member))
+        if (! isLegacy (member))
             delete member;
     forgetMembers();
 }
 
-std::vector<QBAnyStroke*> QBMultiStroke::anyStrokes() const {
+std::vector<QBAnyStroke*> QBMultiStroke::anyStrokes() const
+{
     std::vector<QBAnyStroke*> strokes;
     for (RWCollectable* member : strokes_)
-        if (!isLegacy(member))
-            strokes.push_back(static_cast<QBAnyStroke*>(member));
+        if (! isLegacy (member))
+            strokes.push_back (static_cast<QBAnyStroke*> (member));
     return strokes;
 }
 
-std::size_t QBMultiStroke::addUnlessEqual(QBAnyStroke* stroke) {
+std::size_t QBMultiStroke::addUnlessEqual (QBAnyStroke* stroke)
+{
     if (stroke == nullptr)
         return entries();
-    for (const QBAnyStroke* present : anyStrokes()) {
-        if (present->equals(stroke)) {
+    for (const QBAnyStroke* present : anyStrokes())
+    {
+        if (present->equals (stroke))
+        {
             if (present != stroke)
                 delete stroke;
             return entries();
         }
     }
-    insertMember(stroke, false);
+    insertMember (stroke, false);
     return entries();
 }
 
-bool QBMultiStroke::hasSeveral() const {
+bool QBMultiStroke::hasSeveral() const
+{
     return entries() > 1;
 }
 
-QBAnyStroke* QBMultiStroke::firstStroke(bool includeAlternate) const {
-    for (QBAnyStroke* stroke : anyStrokes()) {
+QBAnyStroke* QBMultiStroke::firstStroke (bool includeAlternate) const
+{
+    for (QBAnyStroke* stroke : anyStrokes())
+    {
         if (includeAlternate)
             return stroke;
         const QBInstrumentSound* sound = stroke->getSound();
@@ -93,70 +106,82 @@ QBAnyStroke* QBMultiStroke::firstStroke(bool includeAlternate) const {
     return nullptr;
 }
 
-QBSwar* QBMultiStroke::firstSwar(bool includeAlternate) const {
-    const QBAnyStroke* stroke = firstStroke(includeAlternate);
+QBSwar* QBMultiStroke::firstSwar (bool includeAlternate) const
+{
+    const QBAnyStroke* stroke = firstStroke (includeAlternate);
     return stroke == nullptr ? nullptr : stroke->getSwar();
 }
 
-void QBMultiStroke::play(QBInstrumentTrack* track, const GTFraction& length, const GTFraction& p,
-                         const GTFraction& speed, const GTFraction& d, bool meend, int elementIndex,
-                         int trackIndex) const {
+void QBMultiStroke::play (QBInstrumentTrack* track, const GTFraction& length, const GTFraction& p,
+                          const GTFraction& speed, const GTFraction& d, bool meend, int elementIndex,
+                          int trackIndex) const
+{
     if (track == nullptr)
         return;
-    for (const QBAnyStroke* stroke : anyStrokes()) {
-        stroke->play(track, length, p, speed, d, meend, elementIndex, trackIndex);
+    for (const QBAnyStroke* stroke : anyStrokes())
+    {
+        stroke->play (track, length, p, speed, d, meend, elementIndex, trackIndex);
         // A track keyed from the notes sounds one note per element.
         if (track->isKeyFromSwar())
             break;
     }
 }
 
-bool QBMultiStroke::convertStrokes(QBInstrument* instrument) {
-    const std::vector<RWCollectable*> members(strokes_.begin(), strokes_.end());
+bool QBMultiStroke::convertStrokes (QBInstrument* instrument)
+{
+    const std::vector<RWCollectable*> members (strokes_.begin(), strokes_.end());
     const std::unordered_set<const RWCollectable*> legacy = legacy_;
     forgetMembers();
-    for (RWCollectable* member : members) {
-        if (legacy.count(member) == 0) {
-            insertMember(member, false);
+    for (RWCollectable* member : members)
+    {
+        if (legacy.count (member) == 0)
+        {
+            insertMember (member, false);
             continue;
         }
         // Legacy strokes belong to the strokes manager: only their conversion enters the set.
-        QBAnyStroke* converted = static_cast<const QBStroke*>(member)->toAnyStroke(instrument);
+        QBAnyStroke* converted = static_cast<const QBStroke*> (member)->toAnyStroke (instrument);
         if (converted != nullptr)
-            addUnlessEqual(converted);
+            addUnlessEqual (converted);
     }
     return true;
 }
 
-void QBMultiStroke::relink(QBFactory* catalogue) {
-    const std::vector<RWCollectable*> members(strokes_.begin(), strokes_.end());
+void QBMultiStroke::relink (QBFactory* catalogue)
+{
+    const std::vector<RWCollectable*> members (strokes_.begin(), strokes_.end());
     const std::unordered_set<const RWCollectable*> legacy = legacy_;
     forgetMembers();
-    for (RWCollectable* member : members) {
-        if (legacy.count(member) != 0) {
-            insertMember(member, true);
+    for (RWCollectable* member : members)
+    {
+        if (legacy.count (member) != 0)
+        {
+            insertMember (member, true);
             continue;
         }
-        auto* stroke = static_cast<QBAnyStroke*>(member);
-        auto* relinked = new QBAnyStroke(*stroke);
-        relinked->relink(catalogue);
+        auto* stroke = static_cast<QBAnyStroke*> (member);
+        auto* relinked = new QBAnyStroke (*stroke);
+        relinked->relink (catalogue);
         delete stroke;
-        insertMember(relinked, false);
+        insertMember (relinked, false);
     }
 }
 
-void QBMultiStroke::relinkSounds(const QBInstrument* instrument) {
+void QBMultiStroke::relinkSounds (const QBInstrument* instrument)
+{
     for (QBAnyStroke* stroke : anyStrokes())
-        stroke->relinkSound(instrument);
+        stroke->relinkSound (instrument);
 }
 
-RWCString QBMultiStroke::getStrokesText() const {
+RWCString QBMultiStroke::getStrokesText() const
+{
     RWCString text;
-    for (const QBAnyStroke* stroke : anyStrokes()) {
+    for (const QBAnyStroke* stroke : anyStrokes())
+    {
         const RWCString strokeText = stroke->getText();
-        const RWCString piece = " " + strokeText + " [E:" + RWCString(std::to_string(stroke->getEmphasis()).c_str()) +
-                                ", P:" + RWCString(std::to_string(stroke->getPitchOffset()).c_str()) + "]";
-        if (text.compareTo(piece) <= 0)
+        const RWCString piece = " " + strokeText + " [E:" + RWCString (std::to_string (stroke->getEmphasis()).c_str())
+                                + ", P:" + RWCString (std::to_string (stroke->getPitchOffset()).c_str()) + "]";
+        if (text.compareTo (piece) <= 0)
             text = piece + text;
         else
             text = text + piece;
@@ -164,62 +189,76 @@ RWCString QBMultiStroke::getStrokesText() const {
     return text;
 }
 
-void QBMultiStroke::saveGuts(RWvostream& stream) const {
-    RWCollectable::saveGuts(stream);
-    stream << static_cast<const RWCollectable&>(strokes_);
+void QBMultiStroke::saveGuts (RWvostream& stream) const
+{
+    RWCollectable::saveGuts (stream);
+    stream << static_cast<const RWCollectable&> (strokes_);
 }
 
-void QBMultiStroke::restoreGuts(RWvistream& stream) {
-    RWCollectable::restoreGuts(stream);
+void QBMultiStroke::restoreGuts (RWvistream& stream)
+{
+    RWCollectable::restoreGuts (stream);
     RWCString tag;
-    if (!QBRestoringCatalogueTag(tag))
-        throw RWReadError("stroke set found outside a catalogue");
+    if (! QBRestoringCatalogueTag (tag))
+        throw RWReadError ("stroke set found outside a catalogue");
     clearStrokes();
-    try {
-        rwReadIntoSameClass(stream, strokes_);
-    } catch (...) {
+    try
+    {
+        rwReadIntoSameClass (stream, strokes_);
+    }
+    catch (...)
+    {
         strokes_.clear();
         throw;
     }
 
     // Any-strokes become this set's own; legacy strokes stay with the strokes manager, which claimed them
     // when they were read.
-    const std::vector<RWCollectable*> members(strokes_.begin(), strokes_.end());
+    const std::vector<RWCollectable*> members (strokes_.begin(), strokes_.end());
     strokes_.clear();
     // When a member fails, the members not yet taken are left to the failed read.
-    for (RWCollectable* member : members) {
-        if (dynamic_cast<QBAnyStroke*>(member) != nullptr) {
-            rwAdopt(member);
-            insertMember(member, false);
-        } else if (dynamic_cast<QBStroke*>(member) != nullptr) {
-            insertMember(member, true);
-        } else {
-            rwFailWrongClass(member, typeid(QBAnyStroke));
+    for (RWCollectable* member : members)
+    {
+        if (dynamic_cast<QBAnyStroke*> (member) != nullptr)
+        {
+            rwAdopt (member);
+            insertMember (member, false);
+        }
+        else if (dynamic_cast<QBStroke*> (member) != nullptr)
+        {
+            insertMember (member, true);
+        }
+        else
+        {
+            rwFailWrongClass (member, typeid (QBAnyStroke));
         }
     }
 
-    if (tag.compareTo("HV300") >= 0)
+    if (tag.compareTo ("HV300") >= 0)
         return;
     // Older catalogues: each audible legacy stroke becomes the registered tuned stroke of its values.
     QBStrokesManager& manager = QBStrokesManager::instance();
-    const std::vector<RWCollectable*> read(strokes_.begin(), strokes_.end());
+    const std::vector<RWCollectable*> read (strokes_.begin(), strokes_.end());
     const std::unordered_set<const RWCollectable*> legacy = legacy_;
     forgetMembers();
-    for (RWCollectable* member : read) {
-        if (legacy.count(member) == 0) {
-            insertMember(member, false);
+    for (RWCollectable* member : read)
+    {
+        if (legacy.count (member) == 0)
+        {
+            insertMember (member, false);
             continue;
         }
-        auto* stroke = static_cast<QBStroke*>(member);
+        auto* stroke = static_cast<QBStroke*> (member);
         RWCollectable* kept = stroke;
-        if (stroke->isAudible()) {
-            const auto* tuned = dynamic_cast<const QBTunedStroke*>(stroke);
-            QBStroke* registered = manager.getTunedStroke(stroke->getName(), stroke->getEmphasis(),
-                                                          stroke->getPitchOffset(),
-                                                          tuned == nullptr ? nullptr : tuned->getSwar());
+        if (stroke->isAudible())
+        {
+            const auto* tuned = dynamic_cast<const QBTunedStroke*> (stroke);
+            QBStroke* registered =
+                manager.getTunedStroke (stroke->getName(), stroke->getEmphasis(), stroke->getPitchOffset(),
+                                        tuned == nullptr ? nullptr : tuned->getSwar());
             if (registered != nullptr)
                 kept = registered;
         }
-        insertMember(kept, true);
+        insertMember (kept, true);
     }
 }

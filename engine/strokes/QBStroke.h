@@ -11,10 +11,11 @@ class QBAnyStroke;
 class QBInstrument;
 class QBSound;
 
-class QBStroke : public RWCollectable {
+class QBStroke : public RWCollectable
+{
 public:
     QBStroke() = default;
-    QBStroke(const QBStroke&) = default;
+    QBStroke (const QBStroke&) = default;
 
     // The old sound record, or null.
     virtual QBSound* getSound() const;
@@ -24,7 +25,7 @@ public:
     virtual RWCollectableInt getPitchOffset() const = 0;
     // A new stroke of `instrument` that plays like this one (the caller owns it), or null when the
     // instrument lacks what it needs or the stroke plays nothing.
-    virtual QBAnyStroke* toAnyStroke(QBInstrument* instrument) const;
-    virtual void setEmphasis(const RWCollectableInt& emphasis);
-    virtual void setPitchOffset(const RWCollectableInt& pitchOffset);
+    virtual QBAnyStroke* toAnyStroke (QBInstrument* instrument) const;
+    virtual void setEmphasis (const RWCollectableInt& emphasis);
+    virtual void setPitchOffset (const RWCollectableInt& pitchOffset);
 };

@@ -23,37 +23,38 @@ class QBSwar;
 class QBTunedStroke;
 class QBUnaudibleStroke;
 
-class QBStrokesManager {
+class QBStrokesManager
+{
 public:
     // Built on first call; destroyed at unload in reverse order of creation.
     static QBStrokesManager& instance();
 
-    QBStrokesManager(const QBStrokesManager&) = delete;
-    QBStrokesManager& operator=(const QBStrokesManager&) = delete;
+    QBStrokesManager (const QBStrokesManager&) = delete;
+    QBStrokesManager& operator= (const QBStrokesManager&) = delete;
 
     // Record the sound under its name unless a sound of that name is recorded already. Null is ignored.
-    void registerLeftSound(QBSound* sound);
-    void registerRightSound(QBSound* sound);
-    void registerTunedSound(QBSound* sound);
+    void registerLeftSound (QBSound* sound);
+    void registerRightSound (QBSound* sound);
+    void registerTunedSound (QBSound* sound);
     // The recorded sound of that name, or null.
-    QBSound* findLeftSound(const RWCString& name) const;
-    QBSound* findRightSound(const RWCString& name) const;
-    QBSound* findTunedSound(const RWCString& name) const;
+    QBSound* findLeftSound (const RWCString& name) const;
+    QBSound* findRightSound (const RWCString& name) const;
+    QBSound* findTunedSound (const RWCString& name) const;
 
     // Registers the stroke, unless an equal one is registered or it has no sound; the manager owns it
     // either way.
-    void addStroke(QBStroke* stroke);
+    void addStroke (QBStroke* stroke);
     // Records a stroke read while an equal one was registered; the manager owns it.
-    void addDuplicate(QBStroke* stroke);
+    void addDuplicate (QBStroke* stroke);
 
     // The registered tuned stroke equal to one of the tuned sound of that name with these values, or null
     // (also when no tuned sound of that name was read).
-    QBTunedStroke* findTunedStroke(const RWCString& name, const RWCollectableInt& emphasis,
-                                   const RWCollectableInt& pitchOffset, QBSwar* swar) const;
+    QBTunedStroke* findTunedStroke (const RWCString& name, const RWCollectableInt& emphasis,
+                                    const RWCollectableInt& pitchOffset, QBSwar* swar) const;
     // "Silence": the silent stroke. Otherwise the registered equal tuned stroke, or a new one registered
     // for the tuned sound of that name; null when no tuned sound of that name was read.
-    QBStroke* getTunedStroke(const RWCString& name, const RWCollectableInt& emphasis,
-                             const RWCollectableInt& pitchOffset, QBSwar* swar);
+    QBStroke* getTunedStroke (const RWCString& name, const RWCollectableInt& emphasis,
+                              const RWCollectableInt& pitchOffset, QBSwar* swar);
 
     QBUnaudibleStroke* getSilentStroke() const { return silentStroke_.get(); }
     const RWSet& getStrokes() const { return strokes_; }
@@ -63,9 +64,9 @@ private:
     QBStrokesManager();
     virtual ~QBStrokesManager();
 
-    void registerSound(RWHashDictionary& sounds, QBSound* sound);
+    void registerSound (RWHashDictionary& sounds, QBSound* sound);
     // Takes ownership of obj (once).
-    void take(RWCollectable* obj);
+    void take (RWCollectable* obj);
 
     // Fields in their declared order.
     RWHashDictionary leftSounds_;

@@ -4,12 +4,13 @@
 #include "rw/RWDefineCollectable.h"
 #include "strokes/QBStroke.h"
 
-class QBUnaudibleStroke : public QBStroke {
+class QBUnaudibleStroke : public QBStroke
+{
 public:
     static constexpr RWClassID classID = 155;
 
     QBUnaudibleStroke() = default;
-    QBUnaudibleStroke(const QBUnaudibleStroke&) = default;
+    QBUnaudibleStroke (const QBUnaudibleStroke&) = default;
 
     RW_DECLARE_COLLECTABLE
 

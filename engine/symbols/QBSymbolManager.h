@@ -23,23 +23,24 @@
 #include "rw/RWCollectableString.h"
 #include "rw/RWSet.h"
 
-class QBSymbolManager {
+class QBSymbolManager
+{
 public:
     static constexpr unsigned kindCount = 7;
 
     QBSymbolManager() = default;
     // clearAndDestroy, then the orphans.
     virtual ~QBSymbolManager();
-    QBSymbolManager(const QBSymbolManager&) = delete;
-    QBSymbolManager& operator=(const QBSymbolManager&) = delete;
+    QBSymbolManager (const QBSymbolManager&) = delete;
+    QBSymbolManager& operator= (const QBSymbolManager&) = delete;
 
     // Keeps symbol itself in the set of kind unless an equal string is there already. Ignores a nil symbol
     // and a kind above 6.
-    void add(unsigned kind, RWCollectableString* symbol);
+    void add (unsigned kind, RWCollectableString* symbol);
 
     // The string of the set of kind equal to text, or a new copy of text put into that set. Nil for a kind
     // above 6. The manager keeps ownership.
-    RWCollectableString* intern(unsigned kind, RWCollectableString text);
+    RWCollectableString* intern (unsigned kind, RWCollectableString text);
 
     // Empties every set, deleting each string once (a string may sit in sets of several kinds).
     void clearAndDestroy();
@@ -49,13 +50,13 @@ public:
     void deleteOrphans();
 
     // The strings held for a kind (0 for a kind above 6), and the orphans waiting.
-    std::size_t entries(unsigned kind) const;
+    std::size_t entries (unsigned kind) const;
     std::size_t orphanCount() const { return orphans_.size(); }
 
 private:
-    RWSet* setFor(unsigned kind);
-    const RWSet* setFor(unsigned kind) const;
-    bool holds(const RWCollectable* symbol) const;
+    RWSet* setFor (unsigned kind);
+    const RWSet* setFor (unsigned kind) const;
+    bool holds (const RWCollectable* symbol) const;
 
     // One set per kind, in this declared order: 5, 1, 4, 0, 2, 6, 3.
     RWSet kind5_;

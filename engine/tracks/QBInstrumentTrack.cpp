@@ -22,57 +22,65 @@
 #include "rw/RWvostream.h"
 #include "settings/QBPreferences.h"
 
-namespace {
+namespace
+{
 
-constexpr std::uint32_t clearLowBits(std::uint32_t tick) {
+constexpr std::uint32_t clearLowBits (std::uint32_t tick)
+{
     return tick & ~3u;
 }
 
-struct CurvePoint {
+struct CurvePoint
+{
     GTFraction pos;
     GTFraction val;
 };
 
 // The "pos:val" pairs of a curve text, up to the first empty piece. A piece without ':' raises
 // GTFractionError.
-std::vector<CurvePoint> curvePoints(const RWCString& curve) {
+std::vector<CurvePoint> curvePoints (const RWCString& curve)
+{
     std::vector<CurvePoint> points;
-    const std::string text(curve.data(), curve.length());
+    const std::string text (curve.data(), curve.length());
     std::size_t from = 0;
-    while (from <= text.size()) {
-        std::size_t end = text.find(';', from);
+    while (from <= text.size())
+    {
+        std::size_t end = text.find (';', from);
         if (end == std::string::npos)
             end = text.size();
-        const std::string piece = text.substr(from, end - from);
+        const std::string piece = text.substr (from, end - from);
         if (piece.empty())
             break;
-        const std::size_t colon = piece.find(':');
+        const std::size_t colon = piece.find (':');
         if (colon == std::string::npos)
-            throw GTFractionError("curve point without ':'");
-        points.push_back({GTFraction(RWCString(piece.substr(0, colon).c_str())),
-                          GTFraction(RWCString(piece.substr(colon + 1).c_str()))});
+            throw GTFractionError ("curve point without ':'");
+        points.push_back ({ GTFraction (RWCString (piece.substr (0, colon).c_str())),
+                            GTFraction (RWCString (piece.substr (colon + 1).c_str())) });
         from = end + 1;
     }
     if (points.empty())
-        throw GTFractionError("curve without points");
+        throw GTFractionError ("curve without points");
     return points;
 }
 
 // Walks the pairs of a curve as the glide's positions rise.
-class CurveReader {
+class CurveReader
+{
 public:
-    explicit CurveReader(const RWCString& curve) : points_(curvePoints(curve)) {}
+    explicit CurveReader (const RWCString& curve) : points_ (curvePoints (curve)) {}
 
     // The curve's value at x (0..400), reading pairs on while their position is at or below x; past the
     // last pair the last segment goes on. Two pairs at one position divide by zero (GTFractionError),
     // except at the glide's end, which takes the value of the pair there.
-    GTFraction valueAt(const GTFraction& x, bool atEnd = false) {
-        while (x >= current().pos && next_ + 1 < points_.size()) {
+    GTFraction valueAt (const GTFraction& x, bool atEnd = false)
+    {
+        while (x >= current().pos && next_ + 1 < points_.size())
+        {
             prevPos_ = current().pos;
             prevVal_ = current().val;
             ++next_;
         }
-        if (atEnd && current().pos.isEqual(&prevPos_))
+        if (atEnd && current().pos.isEqual (&prevPos_))
             return current().val;
         return prevVal_ + (current().val - prevVal_) * (x - prevPos_) / (current().pos - prevPos_);
     }
@@ -86,63 +94,71 @@ private:
     GTFraction prevVal_;
 };
 
-}  // namespace
+} // namespace
 
 QBInstrumentTrack::QBInstrumentTrack() = default;
 
-QBInstrumentTrack::QBInstrumentTrack(const RWCString& name, QBComposition* owner, QBRhythmicSequence* sequence)
-    : QBTrack(owner, name), sequence_(sequence), ownsInstrument_(false) {
-    if (sequence_ != nullptr) {
+QBInstrumentTrack::QBInstrumentTrack (const RWCString& name, QBComposition* owner, QBRhythmicSequence* sequence)
+    : QBTrack (owner, name),
+      sequence_ (sequence),
+      ownsInstrument_ (false)
+{
+    if (sequence_ != nullptr)
+    {
         itemFolder_ = sequence_->getFolder();
         const QBFactory* catalogue = sequence_->getFactory();
         instrument_ = catalogue == nullptr ? nullptr : catalogue->getInstrument();
     }
-    const QBMIDIPatch* named = QBPlaybackMgr::instance().patchByName(RWCollectableString(name));
-    setTransposition(named == nullptr ? 0 : named->transposition);
-    resolvePatch(name);
+    const QBMIDIPatch* named = QBPlaybackMgr::instance().patchByName (RWCollectableString (name));
+    setTransposition (named == nullptr ? 0 : named->transposition);
+    resolvePatch (name);
     channel_ = 0;
     altChannel_ = usesAltChannel() ? 1 : 0;
 }
 
-QBInstrumentTrack::QBInstrumentTrack(const QBInstrumentTrack& other) : QBTrack(other) {}
+QBInstrumentTrack::QBInstrumentTrack (const QBInstrumentTrack& other) : QBTrack (other) {}
 
-QBInstrumentTrack::~QBInstrumentTrack() {
+QBInstrumentTrack::~QBInstrumentTrack()
+{
     if (ownsInstrument_)
         delete instrument_;
     else if (instrument_ != nullptr && instrument_->getInstrumentTrack() == this)
-        instrument_->setInstrumentTrack(nullptr);
+        instrument_->setInstrumentTrack (nullptr);
 }
 
-RW_DEFINE_COLLECTABLE(QBInstrumentTrack, classID)
+RW_DEFINE_COLLECTABLE (QBInstrumentTrack, classID)
 
-void QBInstrumentTrack::saveGuts(RWvostream& stream) const {
-    QBTrack::saveGuts(stream);
-    rwWriteObject(stream, instrument_);
-    rwWriteObject(stream, itemFolder_);
-    rwWriteObject(stream, sequence_);
+void QBInstrumentTrack::saveGuts (RWvostream& stream) const
+{
+    QBTrack::saveGuts (stream);
+    rwWriteObject (stream, instrument_);
+    rwWriteObject (stream, itemFolder_);
+    rwWriteObject (stream, sequence_);
     stream << bank_;
     stream << subBank_;
     stream << program_;
     stream << channel_;
-    stream << static_cast<const RWCollectable&>(label_);
+    stream << static_cast<const RWCollectable&> (label_);
     for (float setting : soundSettings_)
         stream << setting;
     stream << valueD_;
 }
 
-void QBInstrumentTrack::restoreGuts(RWvistream& stream) {
-    QBTrack::restoreGuts(stream);
-    QBInstrument* instrument = rwReadAs<QBInstrument>(stream);
-    itemFolder_ = rwReadAs<QBFolder>(stream);
-    sequence_ = rwReadAs<QBRhythmicSequence>(stream);
+void QBInstrumentTrack::restoreGuts (RWvistream& stream)
+{
+    QBTrack::restoreGuts (stream);
+    QBInstrument* instrument = rwReadAs<QBInstrument> (stream);
+    itemFolder_ = rwReadAs<QBFolder> (stream);
+    sequence_ = rwReadAs<QBRhythmicSequence> (stream);
     stream >> bank_;
     stream >> subBank_;
     stream >> program_;
     stream >> channel_;
     // A channel beyond 15 would turn note events into other kinds of MIDI message.
-    channel_ = static_cast<std::int16_t>(channel_ & 15);
-    rwReadIntoSameClass(stream, label_);
-    if (restoringVersion().compareTo("HV312") >= 0) {
+    channel_ = static_cast<std::int16_t> (channel_ & 15);
+    rwReadIntoSameClass (stream, label_);
+    if (restoringVersion().compareTo ("HV312") >= 0)
+    {
         for (float& setting : soundSettings_)
             stream >> setting;
         stream >> valueD_;
@@ -154,74 +170,83 @@ void QBInstrumentTrack::restoreGuts(RWvistream& stream) {
         delete instrument_;
     instrument_ = instrument;
     ownsInstrument_ = true;
-    if (instrument_ != nullptr) {
+    if (instrument_ != nullptr)
+    {
         if (instrument_->getInstrumentTrack() == nullptr)
-            rwAdopt(instrument_);
+            rwAdopt (instrument_);
         else
             ownsInstrument_ = false;
-        instrument_->setInstrumentTrack(this);
+        instrument_->setInstrumentTrack (this);
     }
     if (const QBMIDIPatch* patch = getPatch())
         keyFromSwar_ = patch->keyFromSwar;
 }
 
-QBInstrument* QBInstrumentTrack::getInstrument() const {
+QBInstrument* QBInstrumentTrack::getInstrument() const
+{
     return instrument_;
 }
 
-void QBInstrumentTrack::setInstrument(QBInstrument* instrument, bool owns) {
+void QBInstrumentTrack::setInstrument (QBInstrument* instrument, bool owns)
+{
     if (ownsInstrument_ && instrument_ != instrument)
         delete instrument_;
     instrument_ = instrument;
     ownsInstrument_ = owns;
 }
 
-void QBInstrumentTrack::setPatchKeys(std::int16_t bank, std::int16_t subBank, std::int16_t program) {
+void QBInstrumentTrack::setPatchKeys (std::int16_t bank, std::int16_t subBank, std::int16_t program)
+{
     bank_ = bank;
     subBank_ = subBank;
     program_ = program;
 }
 
-bool QBInstrumentTrack::addEvent(std::int32_t tick, std::int32_t status, std::int32_t data1, std::int32_t data2) {
+bool QBInstrumentTrack::addEvent (std::int32_t tick, std::int32_t status, std::int32_t data1, std::int32_t data2)
+{
     if (output_ == nullptr)
         return false;
     if (status == 0 && data1 == 0)
-        output_->addCellMarker(tick, data2);
+        output_->addCellMarker (tick, data2);
     else
-        output_->addNote(tick, status, data1, data2);
+        output_->addNote (tick, status, data1, data2);
     return true;
 }
 
-void QBInstrumentTrack::sendExpression(std::uint32_t tick, std::int32_t, std::int32_t value) {
+void QBInstrumentTrack::sendExpression (std::uint32_t tick, std::int32_t, std::int32_t value)
+{
     if (output_ == nullptr)
         return;
-    juce::MidiMessage message = juce::MidiMessage::controllerEvent(1, 11, value & 127);
-    message.setTimeStamp(static_cast<double>(tick));
-    output_->addEvent(message);
+    juce::MidiMessage message = juce::MidiMessage::controllerEvent (1, 11, value & 127);
+    message.setTimeStamp (static_cast<double> (tick));
+    output_->addEvent (message);
 }
 
-void QBInstrumentTrack::sendPitchBend(std::uint32_t tick, std::int32_t, const GTFraction& f) {
+void QBInstrumentTrack::sendPitchBend (std::uint32_t tick, std::int32_t, const GTFraction& f)
+{
     if (output_ == nullptr)
         return;
-    std::int64_t wheel = static_cast<std::int64_t>((f * GTFraction(8192, 1)).intValue()) + 8192;
+    std::int64_t wheel = static_cast<std::int64_t> ((f * GTFraction (8192, 1)).intValue()) + 8192;
     if (wheel >= 16383)
         wheel = 16383;
     if (wheel <= 0)
         wheel = 0;
-    juce::MidiMessage message = juce::MidiMessage::pitchWheel(1, static_cast<int>(wheel));
-    message.setTimeStamp(static_cast<double>(tick));
-    output_->addEvent(message);
+    juce::MidiMessage message = juce::MidiMessage::pitchWheel (1, static_cast<int> (wheel));
+    message.setTimeStamp (static_cast<double> (tick));
+    output_->addEvent (message);
 }
 
-void QBInstrumentTrack::sendPitchOffset(std::uint32_t tick, std::int32_t channel, std::int32_t eighths) {
+void QBInstrumentTrack::sendPitchOffset (std::uint32_t tick, std::int32_t channel, std::int32_t eighths)
+{
     if (output_ == nullptr)
         return;
     pitchOffset_ = eighths;
-    sendPitchBend(tick, channel, GTFraction::fromSigned(eighths, 8));
+    sendPitchBend (tick, channel, GTFraction::fromSigned (eighths, 8));
 }
 
-void QBInstrumentTrack::renderMeend(std::uint32_t start, std::uint32_t end, std::int32_t amount,
-                                    std::int32_t channel, const RWCString& curve) {
+void QBInstrumentTrack::renderMeend (std::uint32_t start, std::uint32_t end, std::int32_t amount, std::int32_t channel,
+                                     const RWCString& curve)
+{
     if (output_ == nullptr)
         return;
     // The glide ends 28 ticks before the given end.
@@ -229,9 +254,9 @@ void QBInstrumentTrack::renderMeend(std::uint32_t start, std::uint32_t end, std:
         end -= 28;
     if (start >= end)
         return;
-    start = clearLowBits(start);
+    start = clearLowBits (start);
     if (end % 4 != 0)
-        end = clearLowBits(end) + 4;
+        end = clearLowBits (end) + 4;
 
     const std::int32_t offset = pitchOffset_;
     if (offset + amount > 8)
@@ -241,91 +266,104 @@ void QBInstrumentTrack::renderMeend(std::uint32_t start, std::uint32_t end, std:
 
     std::uint32_t step = 4;
     std::uint32_t k = (end - start) / 4;
-    while (k > 30) {
+    while (k > 30)
+    {
         k /= 2;
         step *= 2;
     }
 
-    try {
-        CurveReader reader(curve);
-        const GTFraction size(std::abs(amount), 800);
-        const GTFraction base = GTFraction::fromSigned(offset, 8);
-        const GTFraction span(static_cast<std::int32_t>(end - start), 1);
-        for (std::uint32_t t = start; t < end; t += step) {
-            const GTFraction x = GTFraction(static_cast<std::int32_t>(t - start) * 400, 1) / span;
-            sendPitchBend(t, channel, reader.valueAt(x) * size + base);
+    try
+    {
+        CurveReader reader (curve);
+        const GTFraction size (std::abs (amount), 800);
+        const GTFraction base = GTFraction::fromSigned (offset, 8);
+        const GTFraction span (static_cast<std::int32_t> (end - start), 1);
+        for (std::uint32_t t = start; t < end; t += step)
+        {
+            const GTFraction x = GTFraction (static_cast<std::int32_t> (t - start) * 400, 1) / span;
+            sendPitchBend (t, channel, reader.valueAt (x) * size + base);
         }
         // The glide reaches the curve's value at its end.
-        sendPitchBend(end + 4, channel, reader.valueAt(GTFraction(400, 1), true) * size + base);
+        sendPitchBend (end + 4, channel, reader.valueAt (GTFraction (400, 1), true) * size + base);
         pitchOffset_ = offset + amount;
-    } catch (const std::exception&) {
-        zyLog("meend", "Meend ERROR!");
+    }
+    catch (const std::exception&)
+    {
+        zyLog ("meend", "Meend ERROR!");
     }
 }
 
-void QBInstrumentTrack::rampExpression(std::uint32_t start, std::uint32_t end, std::int32_t from, std::int32_t to,
-                                       std::int32_t channel) {
-    const std::uint32_t last = clearLowBits(end);
-    const std::uint32_t first = clearLowBits(start) + 4;
-    if (first == last || from == to) {
-        sendExpression(first, channel, to);
+void QBInstrumentTrack::rampExpression (std::uint32_t start, std::uint32_t end, std::int32_t from, std::int32_t to,
+                                        std::int32_t channel)
+{
+    const std::uint32_t last = clearLowBits (end);
+    const std::uint32_t first = clearLowBits (start) + 4;
+    if (first == last || from == to)
+    {
+        sendExpression (first, channel, to);
         return;
     }
     // Start and end in one 4-tick block: no room for a ramp.
     if (last < first)
         return;
     const std::uint32_t span = last - first;
-    const std::int64_t rise = static_cast<std::int64_t>(to) - from;
-    std::uint64_t steps = static_cast<std::uint64_t>(rise < 0 ? -rise : rise);
+    const std::int64_t rise = static_cast<std::int64_t> (to) - from;
+    std::uint64_t steps = static_cast<std::uint64_t> (rise < 0 ? -rise : rise);
     if (4 * steps > span)
         steps = span / 4;
     const std::uint64_t stepTicks = span / steps;
-    for (std::uint64_t t = first; t <= last; t += stepTicks) {
-        const std::uint32_t u = clearLowBits(static_cast<std::uint32_t>(t));
-        const std::int64_t value = from + static_cast<std::int64_t>(u - first) * rise / static_cast<std::int64_t>(span);
-        sendExpression(u, channel, static_cast<std::int32_t>(value));
+    for (std::uint64_t t = first; t <= last; t += stepTicks)
+    {
+        const std::uint32_t u = clearLowBits (static_cast<std::uint32_t> (t));
+        const std::int64_t value =
+            from + static_cast<std::int64_t> (u - first) * rise / static_cast<std::int64_t> (span);
+        sendExpression (u, channel, static_cast<std::int32_t> (value));
     }
 }
 
-void QBInstrumentTrack::renderExpressionCurves(const RWOrdered& points, const GTFraction& length,
-                                               const GTFraction& position, const GTFraction& speed) {
+void QBInstrumentTrack::renderExpressionCurves (const RWOrdered& points, const GTFraction& length,
+                                                const GTFraction& position, const GTFraction& speed)
+{
     if (points.entries() == 0)
         return;
-    const GTFraction ticksPerBeat(QBPreferences::getTicksPerBeat(), 1);
+    const GTFraction ticksPerBeat (QBPreferences::getTicksPerBeat(), 1);
     const GTFraction cycleStart =
-        GTFraction::fromSigned(QBPreferences::getTickOffset(), 1) + ticksPerBeat * length * position;
-    const auto tickOf = [&](const QBSequencedPoint& point) {
-        const GTFraction within = GTFraction::fromSigned(point.getUnit() - 1, 1) +
-                                  GTFraction::fromSigned(point.getPercent(), 100);
+        GTFraction::fromSigned (QBPreferences::getTickOffset(), 1) + ticksPerBeat * length * position;
+    const auto tickOf = [&] (const QBSequencedPoint& point) {
+        const GTFraction within =
+            GTFraction::fromSigned (point.getUnit() - 1, 1) + GTFraction::fromSigned (point.getPercent(), 100);
         return cycleStart + ticksPerBeat * within / speed;
     };
-    const auto* firstPoint = static_cast<const QBSequencedPoint*>(points.at(0));
-    QBSequencedPoint prev(firstPoint->getUnit(), firstPoint->getPercent(), 127);
-    for (std::size_t i = 0; i < points.entries(); ++i) {
-        const auto* point = static_cast<const QBSequencedPoint*>(points.at(i));
+    const auto* firstPoint = static_cast<const QBSequencedPoint*> (points.at (0));
+    QBSequencedPoint prev (firstPoint->getUnit(), firstPoint->getPercent(), 127);
+    for (std::size_t i = 0; i < points.entries(); ++i)
+    {
+        const auto* point = static_cast<const QBSequencedPoint*> (points.at (i));
         if (point == nullptr)
             continue;
-        const GTFraction from = tickOf(prev);
-        const GTFraction to = tickOf(*point);
+        const GTFraction from = tickOf (prev);
+        const GTFraction to = tickOf (*point);
         if (to >= from)
-            rampExpression(static_cast<std::uint32_t>(from.intValue()), static_cast<std::uint32_t>(to.intValue()),
-                           prev.getValue(), point->getValue(), channel_);
+            rampExpression (static_cast<std::uint32_t> (from.intValue()), static_cast<std::uint32_t> (to.intValue()),
+                            prev.getValue(), point->getValue(), channel_);
         prev = *point;
     }
 }
 
-RWCString QBInstrumentTrack::getSoundBankText(const RWCString& text) const {
+RWCString QBInstrumentTrack::getSoundBankText (const RWCString& text) const
+{
     // Looking the patch up may resolve the key triple from the name first.
-    const QBMIDIPatch* patch = const_cast<QBInstrumentTrack*>(this)->getPatch();
+    const QBMIDIPatch* patch = const_cast<QBInstrumentTrack*> (this)->getPatch();
     if (patch == nullptr)
         return "";
-    return RWCString(patch->getDlsFile()) + text;
+    return RWCString (patch->getDlsFile()) + text;
 }
 
-int QBInstrumentTrack::render(std::int32_t speedNumerator, std::uint32_t speedDenominator, int cycles) {
+int QBInstrumentTrack::render (std::int32_t speedNumerator, std::uint32_t speedDenominator, int cycles)
+{
     firstRendered().clear();
     secondRendered().clear();
-    setRenderedTransposition(getTransposition());
+    setRenderedTransposition (getTransposition());
     if (sequence_ == nullptr)
         return 0;
     // A track without an instrument still renders: strokes find their instrument through their sounds.
@@ -334,63 +372,72 @@ int QBInstrumentTrack::render(std::int32_t speedNumerator, std::uint32_t speedDe
     QBPlaybackMgr::lastKey = -1;
 
     const GTFraction speed =
-        GTFraction::fromSigned(speedNumerator, 1) / GTFraction(static_cast<std::int32_t>(speedDenominator), 1);
+        GTFraction::fromSigned (speedNumerator, 1) / GTFraction (static_cast<std::int32_t> (speedDenominator), 1);
     GTFraction position;
-    for (int cycle = 0; cycle < cycles; ++cycle) {
-        const GTFraction length = sequence_->render(this, position, speed);
+    for (int cycle = 0; cycle < cycles; ++cycle)
+    {
+        const GTFraction length = sequence_->render (this, position, speed);
         const RWOrdered& points = sequence_->getExpressionPoints();
         if (points.entries() != 0)
-            renderExpressionCurves(points, sequence_->getCurrentLength(), position, speed);
+            renderExpressionCurves (points, sequence_->getCurrentLength(), position, speed);
         position += length;
     }
-    const GTFraction loop = GTFraction::fromSigned(QBPreferences::getTickOffset(), 1) +
-                            GTFraction(QBPreferences::getTicksPerBeat(), 1) * sequence_->getCurrentLength() * position;
+    const GTFraction loop =
+        GTFraction::fromSigned (QBPreferences::getTickOffset(), 1)
+        + GTFraction (QBPreferences::getTicksPerBeat(), 1) * sequence_->getCurrentLength() * position;
     if (output_ != nullptr)
-        output_->setLoopLength(loop.intValue());
+        output_->setLoopLength (loop.intValue());
     return 0;
 }
 
-std::uint32_t QBInstrumentTrack::getUsedBeats() {
+std::uint32_t QBInstrumentTrack::getUsedBeats()
+{
     if (sequence_ == nullptr)
         return 0;
     const QBFolder* folder = sequence_->getFolder();
     const QBFactory* catalogue = sequence_->getFactory();
-    const QBRhythmicItem* rest = catalogue == nullptr ? nullptr : catalogue->getRestItem(folder);
+    const QBRhythmicItem* rest = catalogue == nullptr ? nullptr : catalogue->getRestItem (folder);
     std::size_t used = sequence_->elementCount();
-    while (used > 0 && rest != nullptr && sequence_->getElement(used - 1)->getItem() == rest)
+    while (used > 0 && rest != nullptr && sequence_->getElement (used - 1)->getItem() == rest)
         --used;
     if (used == 0)
         return 0;
-    const GTFraction end = sequence_->sumFractions(used) * sequence_->getCurrentLength();
-    return static_cast<std::uint32_t>(end.intValue()) + 2;
+    const GTFraction end = sequence_->sumFractions (used) * sequence_->getCurrentLength();
+    return static_cast<std::uint32_t> (end.intValue()) + 2;
 }
 
-void QBInstrumentTrack::truncateToBeats(std::uint32_t) {
+void QBInstrumentTrack::truncateToBeats (std::uint32_t)
+{
     // The sequence is an item of the library's catalogue, which a composition must not change.
 }
 
-QBMIDIPatch* QBInstrumentTrack::getPatch() {
+QBMIDIPatch* QBInstrumentTrack::getPatch()
+{
     QBPlaybackMgr& registry = QBPlaybackMgr::instance();
-    QBMIDIPatch* patch = registry.patchByKeys(bank_, subBank_, program_);
-    if (patch == nullptr) {
-        resolvePatchByName(getName());
-        patch = registry.patchByKeys(bank_, subBank_, program_);
+    QBMIDIPatch* patch = registry.patchByKeys (bank_, subBank_, program_);
+    if (patch == nullptr)
+    {
+        resolvePatchByName (getName());
+        patch = registry.patchByKeys (bank_, subBank_, program_);
     }
     return patch;
 }
 
-bool QBInstrumentTrack::resolvePatchByName(const RWCString& name) {
+bool QBInstrumentTrack::resolvePatchByName (const RWCString& name)
+{
     QBPlaybackMgr& registry = QBPlaybackMgr::instance();
     bank_ = 0;
     subBank_ = 0;
     program_ = 0;
     keyFromSwar_ = false;
-    const QBMIDIPatch* patch = registry.patchByName(RWCollectableString(name));
-    if (patch == nullptr) {
-        patch = registry.patchAt(1);
+    const QBMIDIPatch* patch = registry.patchByName (RWCollectableString (name));
+    if (patch == nullptr)
+    {
+        patch = registry.patchAt (1);
         label_ = "";
     }
-    if (patch != nullptr) {
+    if (patch != nullptr)
+    {
         bank_ = patch->bank;
         subBank_ = patch->subBank;
         program_ = patch->program;
@@ -399,8 +446,9 @@ bool QBInstrumentTrack::resolvePatchByName(const RWCString& name) {
     return true;
 }
 
-bool QBInstrumentTrack::resolvePatch(const RWCString& displayName) {
+bool QBInstrumentTrack::resolvePatch (const RWCString& displayName)
+{
     if (instrument_ != nullptr && instrument_->isDrone())
-        return resolvePatchByName("Tanpura (low range)");
-    return resolvePatchByName(displayName);
+        return resolvePatchByName ("Tanpura (low range)");
+    return resolvePatchByName (displayName);
 }

@@ -23,7 +23,8 @@ class QBMIDIPatch;
 class QBRhythmicSequence;
 class ZYMidiSequence;
 
-class QBInstrumentTrack : public QBTrack {
+class QBInstrumentTrack : public QBTrack
+{
 public:
     static constexpr RWClassID classID = 315;
 
@@ -32,10 +33,10 @@ public:
     // The preview track of a composition: level from the engine's settings, the sequence and its folder,
     // the instrument of the sequence's catalogue (not owned), the transposition and patch of the sound set
     // named `name`, channel 0, alternate channel 1 when the track uses one.
-    QBInstrumentTrack(const RWCString& name, QBComposition* owner, QBRhythmicSequence* sequence);
+    QBInstrumentTrack (const RWCString& name, QBComposition* owner, QBRhythmicSequence* sequence);
     // The track part copied; the own fields take the defaults.
-    QBInstrumentTrack(const QBInstrumentTrack& other);
-    QBInstrumentTrack& operator=(const QBInstrumentTrack&) = delete;
+    QBInstrumentTrack (const QBInstrumentTrack& other);
+    QBInstrumentTrack& operator= (const QBInstrumentTrack&) = delete;
     // Deletes the instrument when the track owns it.
     ~QBInstrumentTrack() override;
 
@@ -45,83 +46,83 @@ public:
     // points the instrument back at this track and takes key-from-swar from the patch. The track owns a
     // restored instrument unless another track of the same read took it first; a channel is kept to
     // 0..15.
-    void saveGuts(RWvostream& stream) const override;
-    void restoreGuts(RWvistream& stream) override;
+    void saveGuts (RWvostream& stream) const override;
+    void restoreGuts (RWvistream& stream) override;
 
     QBInstrument* getInstrument() const override;
     // The patch's sound-bank file followed by the text; "" without a patch.
-    RWCString getSoundBankText(const RWCString& text) const override;
+    RWCString getSoundBankText (const RWCString& text) const override;
     // The beats the sequence uses up to its last element that is not the catalogue's rest item, plus 2;
     // 0 without a sequence or when only rests are left. The sequence is not changed.
     std::uint32_t getUsedBeats() override;
     // Cuts the sequence to `beats` when the track owns it (a catalogue's item is never changed): the
     // track never owns one, so nothing happens.
-    void truncateToBeats(std::uint32_t beats) override;
+    void truncateToBeats (std::uint32_t beats) override;
 
     // Renders `cycles` cycles of the sequence at speed numerator/denominator (1/1 for the preview) into
     // the output: the events of each cycle in order, the expression ramps of a cycle after its notes,
     // then the loop length. Last notes and the registry's last key start cleared. 0.
-    int render(std::int32_t speedNumerator, std::uint32_t speedDenominator, int cycles);
+    int render (std::int32_t speedNumerator, std::uint32_t speedDenominator, int cycles);
 
     // Event output. Each does nothing (addEvent answers false) without an output.
     // Status 0 with data 1 0: a cell marker for element data 2; otherwise a note event. True.
-    bool addEvent(std::int32_t tick, std::int32_t status, std::int32_t data1, std::int32_t data2);
+    bool addEvent (std::int32_t tick, std::int32_t status, std::int32_t data1, std::int32_t data2);
     // Controller 11 with the value cut to 7 bits.
-    void sendExpression(std::uint32_t tick, std::int32_t channel, std::int32_t value);
+    void sendExpression (std::uint32_t tick, std::int32_t channel, std::int32_t value);
     // Pitch wheel trunc(f x 8192) + 8192, clamped to 0..16383.
-    void sendPitchBend(std::uint32_t tick, std::int32_t channel, const GTFraction& f);
+    void sendPitchBend (std::uint32_t tick, std::int32_t channel, const GTFraction& f);
     // Pitch offset := eighths; then the bend eighths / 8.
-    void sendPitchOffset(std::uint32_t tick, std::int32_t channel, std::int32_t eighths);
+    void sendPitchOffset (std::uint32_t tick, std::int32_t channel, std::int32_t eighths);
     // Controller 11 from value `from` at the start to `to` at the end, on 4-tick steps: at most one event
     // per 4 ticks, the first 4 ticks after the start's block; `to` is sent only when a step lands on the
     // end's block.
-    void rampExpression(std::uint32_t start, std::uint32_t end, std::int32_t from, std::int32_t to,
-                        std::int32_t channel);
+    void rampExpression (std::uint32_t start, std::uint32_t end, std::int32_t from, std::int32_t to,
+                         std::int32_t channel);
     // The ramps between the expression points (QBSequencedPoint) of one cycle of `length` beats at cycle
     // position `position` and speed `speed`, starting from value 127 at the first point.
-    void renderExpressionCurves(const RWOrdered& points, const GTFraction& length, const GTFraction& position,
-                                const GTFraction& speed);
+    void renderExpressionCurves (const RWOrdered& points, const GTFraction& length, const GTFraction& position,
+                                 const GTFraction& speed);
     // One glide from start to end of `amount` eighths of the pitch-wheel swing along the curve text
     // ("pos:val;" pairs, positions 0..400, values in percent); the pitch offset then holds the glide's end.
     // A curve that cannot be read logs "Meend ERROR!" and leaves the pitch offset.
-    void renderMeend(std::uint32_t start, std::uint32_t end, std::int32_t amount, std::int32_t channel,
-                     const RWCString& curve);
+    void renderMeend (std::uint32_t start, std::uint32_t end, std::int32_t amount, std::int32_t channel,
+                      const RWCString& curve);
 
     // The patch of the track's key triple; when none, the patch resolved from the track's name.
     QBMIDIPatch* getPatch();
     // The key triple and key-from-swar of the sound set named `name`, else of the registry's second entry
     // (label emptied). True.
-    bool resolvePatchByName(const RWCString& name);
+    bool resolvePatchByName (const RWCString& name);
     // As resolvePatchByName, with "Tanpura (low range)" for a drone instrument.
-    bool resolvePatch(const RWCString& displayName);
+    bool resolvePatch (const RWCString& displayName);
 
     ZYMidiSequence* getOutput() const { return output_; }
-    void setOutput(ZYMidiSequence* output) { output_ = output; }
+    void setOutput (ZYMidiSequence* output) { output_ = output; }
     QBRhythmicSequence* getSequence() const { return sequence_; }
     QBFolder* getItemFolder() const { return itemFolder_; }
     // The instrument, owned by the track or not.
-    void setInstrument(QBInstrument* instrument, bool owns);
+    void setInstrument (QBInstrument* instrument, bool owns);
     bool ownsInstrument() const { return ownsInstrument_; }
 
     std::int16_t getBank() const { return bank_; }
     std::int16_t getSubBank() const { return subBank_; }
     std::int16_t getProgram() const { return program_; }
-    void setPatchKeys(std::int16_t bank, std::int16_t subBank, std::int16_t program);
+    void setPatchKeys (std::int16_t bank, std::int16_t subBank, std::int16_t program);
     std::int16_t getChannel() const { return channel_; }
-    void setChannel(std::int16_t channel) { channel_ = channel; }
+    void setChannel (std::int16_t channel) { channel_ = channel; }
     std::int16_t getAltChannel() const { return altChannel_; }
-    void setAltChannel(std::int16_t channel) { altChannel_ = channel; }
+    void setAltChannel (std::int16_t channel) { altChannel_ = channel; }
     bool isKeyFromSwar() const { return keyFromSwar_; }
-    void setKeyFromSwar(bool flag) { keyFromSwar_ = flag; }
+    void setKeyFromSwar (bool flag) { keyFromSwar_ = flag; }
     RWCollectableString getLabel() const { return label_; }
     // Eighths of the pitch-wheel swing.
     std::int32_t getPitchOffset() const { return pitchOffset_; }
-    void setPitchOffset(std::int32_t eighths) { pitchOffset_ = eighths; }
+    void setPitchOffset (std::int32_t eighths) { pitchOffset_ = eighths; }
     const std::array<float, 12>& getSoundSettings() const { return soundSettings_; }
     std::int32_t getValueD() const { return valueD_; }
-    void setSoundSettings(const std::array<float, 12>& settings) { soundSettings_ = settings; }
-    void setValueD(std::int32_t value) { valueD_ = value; }
-    void setLabel(const RWCString& label) { label_ = label; }
+    void setSoundSettings (const std::array<float, 12>& settings) { soundSettings_ = settings; }
+    void setValueD (std::int32_t value) { valueD_ = value; }
+    void setLabel (const RWCString& label) { label_ = label; }
 
 private:
     QBRhythmicSequence* sequence_ = nullptr;
@@ -137,8 +138,9 @@ private:
     std::int16_t altChannel_ = 0;
     // Attack, decay, sustain, fade, release, pitch main semitone and cent, pitch alternate semitone and
     // cent, then three more.
-    std::array<float, 12> soundSettings_{0.001f, 0.001f, 1.0f, 0.0f, 0.01f, 0.5f,
-                                          0.5f,   0.5f,   0.5f, 0.9f, 0.5f,  8.0f};
+    std::array<float, 12> soundSettings_ {
+        0.001f, 0.001f, 1.0f, 0.0f, 0.01f, 0.5f, 0.5f, 0.5f, 0.5f, 0.9f, 0.5f, 8.0f
+    };
     std::int32_t valueD_ = 0;
     std::int32_t pitchOffset_ = 0;
     ZYMidiSequence* output_ = nullptr;

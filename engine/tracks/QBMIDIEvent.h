@@ -8,13 +8,14 @@
 
 class QBInstrumentSound;
 
-class QBMIDIEvent : public RWCollectable {
+class QBMIDIEvent : public RWCollectable
+{
 public:
     QBMIDIEvent() = default;
-    QBMIDIEvent(std::uint32_t time, std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
+    QBMIDIEvent (std::uint32_t time, std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
     // Every field.
-    QBMIDIEvent(const QBMIDIEvent&) = default;
-    QBMIDIEvent& operator=(const QBMIDIEvent&) = default;
+    QBMIDIEvent (const QBMIDIEvent&) = default;
+    QBMIDIEvent& operator= (const QBMIDIEvent&) = default;
     ~QBMIDIEvent() override;
 
     RWCollectable* newSpecies() const override;

@@ -13,19 +13,21 @@
 class QBMIDIEvent;
 
 // Takes the events a replay hands out, one at a time; it applies their offsets itself.
-class QBMIDIEventReceiver {
+class QBMIDIEventReceiver
+{
 public:
     virtual ~QBMIDIEventReceiver() = default;
-    virtual void receiveEvent(const QBMIDIEvent& event) = 0;
+    virtual void receiveEvent (const QBMIDIEvent& event) = 0;
 };
 
-class QBMIDITrack : public RWCollectable {
+class QBMIDITrack : public RWCollectable
+{
 public:
     QBMIDITrack();
     // The name, value and count; the events and late events event by event; the second events, the spare
     // and the time index start empty.
-    QBMIDITrack(const QBMIDITrack& other);
-    QBMIDITrack& operator=(const QBMIDITrack&) = delete;
+    QBMIDITrack (const QBMIDITrack& other);
+    QBMIDITrack& operator= (const QBMIDITrack&) = delete;
     // As clear.
     ~QBMIDITrack() override;
 
@@ -38,20 +40,20 @@ public:
     // Hands the events at time t to the receiver, note-ons carrying both offsets, pitch wheels only the
     // transposition offset. True when events were found, or when t lies at or before the last event (or
     // the last late event); false for an empty track.
-    bool replay(std::uint32_t t, QBMIDIEventReceiver& receiver, std::int32_t velocityOffset,
-                std::int32_t transpositionOffset);
+    bool replay (std::uint32_t t, QBMIDIEventReceiver& receiver, std::int32_t velocityOffset,
+                 std::int32_t transpositionOffset);
 
     // Appends an event (owned; times ascending) and indexes the first event of its time.
-    void appendEvent(QBMIDIEvent* event);
+    void appendEvent (QBMIDIEvent* event);
     // Appends a late event (owned; times ascending).
-    void appendLateEvent(QBMIDIEvent* event);
+    void appendLateEvent (QBMIDIEvent* event);
 
     RWCollectableString getName() const { return name_; }
-    void setName(const RWCString& name) { name_ = name; }
+    void setName (const RWCString& name) { name_ = name; }
     std::int32_t getValue() const { return value_; }
-    void setValue(std::int32_t value) { value_ = value; }
+    void setValue (std::int32_t value) { value_ = value; }
     std::int32_t getCount() const { return count_; }
-    void setCount(std::int32_t count) { count_ = count; }
+    void setCount (std::int32_t count) { count_ = count; }
     const RWOrdered& getEvents() const { return events_; }
     const RWOrdered& getSecondEvents() const { return secondEvents_; }
     const RWOrdered& getLateEvents() const { return lateEvents_; }
@@ -60,10 +62,10 @@ public:
 private:
     RWCollectableString name_;
     std::int32_t value_ = 0;
-    RWOrdered events_;        // QBMIDIEvent, owned, ascending time
-    RWOrdered secondEvents_;  // QBMIDIEvent, owned
+    RWOrdered events_;       // QBMIDIEvent, owned, ascending time
+    RWOrdered secondEvents_; // QBMIDIEvent, owned
     std::int32_t count_ = 0;
-    [[maybe_unused]] std::int32_t spare_ = 0;  // kept with the record, never read
-    RWOrdered lateEvents_;    // QBMIDIEvent, owned, ascending time
-    RWHashDictionary timeIndex_;  // RWCollectableInt time -> RWCollectableInt position in events_, owned
+    [[maybe_unused]] std::int32_t spare_ = 0; // kept with the record, never read
+    RWOrdered lateEvents_;                    // QBMIDIEvent, owned, ascending time
+    RWHashDictionary timeIndex_;              // RWCollectableInt time -> RWCollectableInt position in events_, owned
 };

@@ -13,7 +13,8 @@
 
 class QBRhythmicSequence;
 
-class QBViewElementBVFormat : public QBViewElementFormat {
+class QBViewElementBVFormat : public QBViewElementFormat
+{
 public:
     // An element crossing more lines than this is drawn on its first ones only.
     static constexpr int maxPieces = 1024;
@@ -22,5 +23,5 @@ public:
     // when the element's share, the sequence's length, WrapAt or current length is not above 0. A piece
     // that reaches past the end of its line is cut there: at WrapAt, or at the end of the shorter last
     // line of a display length. GTFractionError when a value does not fit 32 bits.
-    QBViewElementBVFormat(const QBRhythmicSequence& sequence, std::size_t index, const GTFraction& position);
+    QBViewElementBVFormat (const QBRhythmicSequence& sequence, std::size_t index, const GTFraction& position);
 };

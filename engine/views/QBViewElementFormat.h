@@ -7,13 +7,14 @@
 #include "rw/RWCollectable.h"
 #include "views/QBViewRect.h"
 
-class QBViewElementFormat : public RWCollectable {
+class QBViewElementFormat : public RWCollectable
+{
 public:
     QBViewElementFormat() = default;
-    QBViewElementFormat(const QBViewElementFormat&) = delete;
-    QBViewElementFormat& operator=(const QBViewElementFormat&) = delete;
+    QBViewElementFormat (const QBViewElementFormat&) = delete;
+    QBViewElementFormat& operator= (const QBViewElementFormat&) = delete;
 
-    void addRect(const QBViewRect& rect) { rects_.push_back(rect); }
+    void addRect (const QBViewRect& rect) { rects_.push_back (rect); }
     std::size_t entries() const { return rects_.size(); }
     const std::vector<QBViewRect>& getRects() const { return rects_; }
 

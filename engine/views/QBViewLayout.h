@@ -8,20 +8,21 @@
 
 class QBViewElement;
 
-class QBViewLayout : public RWCollectable {
+class QBViewLayout : public RWCollectable
+{
 public:
     QBViewLayout() = default;
-    QBViewLayout(const QBViewLayout&) = delete;
-    QBViewLayout& operator=(const QBViewLayout&) = delete;
+    QBViewLayout (const QBViewLayout&) = delete;
+    QBViewLayout& operator= (const QBViewLayout&) = delete;
     ~QBViewLayout() override;
 
     // Appends the element, which the layout then owns.
-    void appendElement(QBViewElement* element);
+    void appendElement (QBViewElement* element);
     // QBViewElement, owned.
     const RWOrdered& getElements() const { return elements_; }
     std::size_t entries() const { return elements_.entries(); }
     // Element i, or null past the end.
-    const QBViewElement* getElement(std::size_t i) const;
+    const QBViewElement* getElement (std::size_t i) const;
 
 private:
     RWOrdered elements_;

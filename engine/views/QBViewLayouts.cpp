@@ -2,14 +2,17 @@
 
 #include "views/QBViewLayout.h"
 
-QBViewLayouts::~QBViewLayouts() {
+QBViewLayouts::~QBViewLayouts()
+{
     layouts_.clearAndDestroy();
 }
 
-void QBViewLayouts::appendLayout(QBViewLayout* layout) {
-    layouts_.insert(layout);
+void QBViewLayouts::appendLayout (QBViewLayout* layout)
+{
+    layouts_.insert (layout);
 }
 
-const QBViewLayout* QBViewLayouts::at(std::size_t i) const {
-    return i < layouts_.entries() ? static_cast<const QBViewLayout*>(layouts_.at(i)) : nullptr;
+const QBViewLayout* QBViewLayouts::at (std::size_t i) const
+{
+    return i < layouts_.entries() ? static_cast<const QBViewLayout*> (layouts_.at (i)) : nullptr;
 }

@@ -10,19 +10,20 @@
 
 class QBViewLayout;
 
-class QBViewLayouts : public RWCollectable {
+class QBViewLayouts : public RWCollectable
+{
 public:
     QBViewLayouts() = default;
-    QBViewLayouts(const QBViewLayouts&) = delete;
-    QBViewLayouts& operator=(const QBViewLayouts&) = delete;
+    QBViewLayouts (const QBViewLayouts&) = delete;
+    QBViewLayouts& operator= (const QBViewLayouts&) = delete;
     ~QBViewLayouts() override;
 
     // Appends the layout, which this then owns.
-    void appendLayout(QBViewLayout* layout);
+    void appendLayout (QBViewLayout* layout);
     std::size_t entries() const { return layouts_.entries(); }
     // Layout i, or null at or past the end.
-    const QBViewLayout* at(std::size_t i) const;
+    const QBViewLayout* at (std::size_t i) const;
 
 private:
-    RWOrdered layouts_;  // QBViewLayout, owned
+    RWOrdered layouts_; // QBViewLayout, owned
 };

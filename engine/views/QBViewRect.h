@@ -3,13 +3,19 @@
 
 #include <cstdint>
 
-class QBViewRect {
+class QBViewRect
+{
 public:
     // All four 0.
     QBViewRect() = default;
     // Note the order: x-start, y-top, x-end, y-bottom.
-    QBViewRect(std::int32_t xStart, std::int32_t yTop, std::int32_t xEnd, std::int32_t yBottom)
-        : xStart_(xStart), xEnd_(xEnd), yTop_(yTop), yBottom_(yBottom) {}
+    QBViewRect (std::int32_t xStart, std::int32_t yTop, std::int32_t xEnd, std::int32_t yBottom)
+        : xStart_ (xStart),
+          xEnd_ (xEnd),
+          yTop_ (yTop),
+          yBottom_ (yBottom)
+    {
+    }
 
     std::int32_t getXStart() const { return xStart_; }
     std::int32_t getXEnd() const { return xEnd_; }

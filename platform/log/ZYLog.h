@@ -4,4 +4,4 @@
 // reports them ("sampler: ...", "catalogue: ..."). Never called on the audio thread.
 #include <string_view>
 
-void zyLog(std::string_view area, std::string_view message);
+void zyLog (std::string_view area, std::string_view message);

@@ -16,4 +16,4 @@ std::string defaultDataRootFolder();
 // - Any other path (an absolute Linux path, as a data root from HALVEX_DEMODATA gives, or a relative one)
 //   keeps its place.
 // Backslashes become '/', and runs of separators collapse into one.
-std::string toNativePath(std::string_view enginePath);
+std::string toNativePath (std::string_view enginePath);

@@ -1,41 +1,43 @@
 #include "rw/RWBag.h"
 
-namespace {
-const RWCollectable* itself(const RWCollectable* e)
+namespace
+{
+const RWCollectable* itself (const RWCollectable* e)
 {
     return e;
 }
-}  // namespace
+} // namespace
 
-RWBag::RWBag() : store_(&itself) {}
+RWBag::RWBag() : store_ (&itself) {}
 
-RWBag::RWBag(const RWBag& other) : RWCollection(other), store_(&itself)
+RWBag::RWBag (const RWBag& other) : RWCollection (other), store_ (&itself)
 {
     for (RWCollectable* p : other.store_)
-        store_.add(p);
+        store_.add (p);
 }
 
-RWBag& RWBag::operator=(const RWBag& other)
+RWBag& RWBag::operator= (const RWBag& other)
 {
-    if (this != &other) {
+    if (this != &other)
+    {
         store_.clear();
         for (RWCollectable* p : other.store_)
-            store_.add(p);
+            store_.add (p);
     }
     return *this;
 }
 
-RWCollectable* RWBag::insert(RWCollectable* a)
+RWCollectable* RWBag::insert (RWCollectable* a)
 {
     if (a == nullptr)
         return nullptr;
-    store_.add(a);
+    store_.add (a);
     return a;
 }
 
 std::vector<RWCollectable*> RWBag::members() const
 {
-    return std::vector<RWCollectable*>(store_.begin(), store_.end());
+    return std::vector<RWCollectable*> (store_.begin(), store_.end());
 }
 
 RWCollectable* RWBag::newSpecies() const
@@ -45,7 +47,7 @@ RWCollectable* RWBag::newSpecies() const
 
 RWCollectable* RWBag::copy() const
 {
-    return new RWBag(*this);
+    return new RWBag (*this);
 }
 
 RWClassID RWBag::isA() const

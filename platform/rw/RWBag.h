@@ -7,22 +7,23 @@
 #include "rw/RWCollection.h"
 #include "rw/RWHashedStore.h"
 
-class RWBag : public RWCollection {
+class RWBag : public RWCollection
+{
 public:
     using const_iterator = RWHashedStore<RWCollectable>::const_iterator;
 
     RWBag();
-    RWBag(const RWBag& other);
-    RWBag& operator=(const RWBag& other);
+    RWBag (const RWBag& other);
+    RWBag& operator= (const RWBag& other);
 
     // Adds a and returns it. Null is ignored (returns null).
-    RWCollectable* insert(RWCollectable* a);
+    RWCollectable* insert (RWCollectable* a);
     // How many members are equal to a.
-    std::size_t occurrencesOf(const RWCollectable* a) const { return store_.count(a); }
-    RWCollectable* find(const RWCollectable* a) const { return store_.find(a); }
-    bool contains(const RWCollectable* a) const { return find(a) != nullptr; }
+    std::size_t occurrencesOf (const RWCollectable* a) const { return store_.count (a); }
+    RWCollectable* find (const RWCollectable* a) const { return store_.find (a); }
+    bool contains (const RWCollectable* a) const { return find (a) != nullptr; }
     // Removes one member equal to a and returns it, or null.
-    RWCollectable* remove(const RWCollectable* a) { return store_.remove(a); }
+    RWCollectable* remove (const RWCollectable* a) { return store_.remove (a); }
     // All members, duplicates included.
     std::size_t entries() const override { return store_.size(); }
     void clear() override { store_.clear(); }
@@ -36,7 +37,7 @@ public:
 
 protected:
     std::vector<RWCollectable*> members() const override;
-    void restoreMember(RWCollectable* member) override { insert(member); }
+    void restoreMember (RWCollectable* member) override { insert (member); }
 
 private:
     RWHashedStore<RWCollectable> store_;

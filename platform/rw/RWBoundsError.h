@@ -4,7 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-class RWBoundsError : public std::out_of_range {
+class RWBoundsError : public std::out_of_range
+{
 public:
-    explicit RWBoundsError(const std::string& what) : std::out_of_range(what) {}
+    explicit RWBoundsError (const std::string& what) : std::out_of_range (what) {}
 };

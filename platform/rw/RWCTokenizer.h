@@ -6,11 +6,12 @@
 
 #include "rw/RWCString.h"
 
-class RWCTokenizer {
+class RWCTokenizer
+{
 public:
-    explicit RWCTokenizer(const RWCString& text) : text_(text) {}
+    explicit RWCTokenizer (const RWCString& text) : text_ (text) {}
 
-    RWCString operator()(const char* delimiters = " \t\n");
+    RWCString operator() (const char* delimiters = " \t\n");
 
 private:
     RWCString text_;

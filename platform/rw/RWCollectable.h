@@ -7,11 +7,12 @@
 class RWvistream;
 class RWvostream;
 
-class RWCollectable {
+class RWCollectable
+{
 public:
     RWCollectable() = default;
-    RWCollectable(const RWCollectable&) = default;
-    RWCollectable& operator=(const RWCollectable&) = default;
+    RWCollectable (const RWCollectable&) = default;
+    RWCollectable& operator= (const RWCollectable&) = default;
 
     // A new default object of the same class (also the create function for the class).
     virtual RWCollectable* newSpecies() const;
@@ -24,14 +25,14 @@ public:
     // Not used by the engine; kept for the slot order.
     virtual unsigned binaryStoreSize() const;
     // Default: orders by address.
-    virtual int compareTo(const RWCollectable* other) const;
+    virtual int compareTo (const RWCollectable* other) const;
     // Default: derived from the address.
     virtual unsigned hash() const;
     // Default: identity.
-    virtual bool isEqual(const RWCollectable* other) const;
+    virtual bool isEqual (const RWCollectable* other) const;
     // The base reads and writes nothing; derived classes call these first.
-    virtual void restoreGuts(RWvistream& stream);
-    virtual void saveGuts(RWvostream& stream) const;
+    virtual void restoreGuts (RWvistream& stream);
+    virtual void saveGuts (RWvostream& stream) const;
 };
 
 // The process-wide nil object (class ID 32775); always entry 0 of the object tables.

@@ -3,14 +3,14 @@
 #include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 
-RW_DEFINE_COLLECTABLE(RWCollectableString, rwid::collectableString)
+RW_DEFINE_COLLECTABLE (RWCollectableString, rwid::collectableString)
 
-int RWCollectableString::compareTo(const RWCollectable* other) const
+int RWCollectableString::compareTo (const RWCollectable* other) const
 {
-    const auto* s = dynamic_cast<const RWCollectableString*>(other);
+    const auto* s = dynamic_cast<const RWCollectableString*> (other);
     if (s == nullptr)
-        return RWCollectable::compareTo(other);
-    return RWCString::compareTo(*s);
+        return RWCollectable::compareTo (other);
+    return RWCString::compareTo (*s);
 }
 
 unsigned RWCollectableString::hash() const
@@ -18,32 +18,32 @@ unsigned RWCollectableString::hash() const
     return RWCString::hash();
 }
 
-bool RWCollectableString::isEqual(const RWCollectable* other) const
+bool RWCollectableString::isEqual (const RWCollectable* other) const
 {
-    const auto* s = dynamic_cast<const RWCollectableString*>(other);
+    const auto* s = dynamic_cast<const RWCollectableString*> (other);
     return s != nullptr && str() == s->str();
 }
 
-void RWCollectableString::restoreGuts(RWvistream& stream)
+void RWCollectableString::restoreGuts (RWvistream& stream)
 {
-    RWCollectable::restoreGuts(stream);
-    restoreFrom(stream);
+    RWCollectable::restoreGuts (stream);
+    restoreFrom (stream);
 }
 
-void RWCollectableString::saveGuts(RWvostream& stream) const
+void RWCollectableString::saveGuts (RWvostream& stream) const
 {
-    RWCollectable::saveGuts(stream);
-    saveOn(stream);
+    RWCollectable::saveGuts (stream);
+    saveOn (stream);
 }
 
-RWvostream& operator<<(RWvostream& stream, const RWCollectableString& s)
+RWvostream& operator<< (RWvostream& stream, const RWCollectableString& s)
 {
-    rwWriteObject(stream, &s);
+    rwWriteObject (stream, &s);
     return stream;
 }
 
-RWvistream& operator>>(RWvistream& stream, RWCollectableString& s)
+RWvistream& operator>> (RWvistream& stream, RWCollectableString& s)
 {
-    rwReadInto(stream, s);
+    rwReadInto (stream, s);
     return stream;
 }

@@ -13,21 +13,21 @@
 #include "rw/RWClassID.h"
 #include "rw/RWCollectable.h"
 
-#define RW_DECLARE_COLLECTABLE                      \
+#define RW_DECLARE_COLLECTABLE                  \
     RWCollectable* newSpecies() const override; \
     RWCollectable* copy() const override;       \
     RWClassID isA() const override;
 
-#define RW_DEFINE_COLLECTABLE(Class, id)          \
-    RWCollectable* Class::newSpecies() const      \
-    {                                             \
-        return new Class;                         \
-    }                                             \
-    RWCollectable* Class::copy() const            \
-    {                                             \
-        return new Class(*this);                  \
-    }                                             \
-    RWClassID Class::isA() const                  \
-    {                                             \
-        return id;                                \
+#define RW_DEFINE_COLLECTABLE(Class, id)     \
+    RWCollectable* Class::newSpecies() const \
+    {                                        \
+        return new Class;                    \
+    }                                        \
+    RWCollectable* Class::copy() const       \
+    {                                        \
+        return new Class (*this);            \
+    }                                        \
+    RWClassID Class::isA() const             \
+    {                                        \
+        return id;                           \
     }

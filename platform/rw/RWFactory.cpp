@@ -6,32 +6,32 @@ RWFactory& RWFactory::instance()
     return factory;
 }
 
-bool RWFactory::addFunction(RWUserCreator fn, RWClassID id)
+bool RWFactory::addFunction (RWUserCreator fn, RWClassID id)
 {
     if (fn == nullptr)
         return false;
-    std::lock_guard<std::mutex> guard(lock_);
-    return creators_.emplace(id, fn).second;
+    std::lock_guard<std::mutex> guard (lock_);
+    return creators_.emplace (id, fn).second;
 }
 
-void RWFactory::removeFunction(RWClassID id)
+void RWFactory::removeFunction (RWClassID id)
 {
-    std::lock_guard<std::mutex> guard(lock_);
-    creators_.erase(id);
+    std::lock_guard<std::mutex> guard (lock_);
+    creators_.erase (id);
 }
 
-bool RWFactory::contains(RWClassID id) const
+bool RWFactory::contains (RWClassID id) const
 {
-    std::lock_guard<std::mutex> guard(lock_);
-    return creators_.count(id) != 0;
+    std::lock_guard<std::mutex> guard (lock_);
+    return creators_.count (id) != 0;
 }
 
-RWCollectable* RWFactory::create(RWClassID id) const
+RWCollectable* RWFactory::create (RWClassID id) const
 {
     RWUserCreator fn = nullptr;
     {
-        std::lock_guard<std::mutex> guard(lock_);
-        auto it = creators_.find(id);
+        std::lock_guard<std::mutex> guard (lock_);
+        auto it = creators_.find (id);
         if (it == creators_.end())
             return nullptr;
         fn = it->second;
@@ -39,17 +39,17 @@ RWCollectable* RWFactory::create(RWClassID id) const
     return fn();
 }
 
-bool rwAddToFactory(RWUserCreator fn, RWClassID id)
+bool rwAddToFactory (RWUserCreator fn, RWClassID id)
 {
-    return RWFactory::instance().addFunction(fn, id);
+    return RWFactory::instance().addFunction (fn, id);
 }
 
-void rwRemoveFromFactory(RWClassID id)
+void rwRemoveFromFactory (RWClassID id)
 {
-    RWFactory::instance().removeFunction(id);
+    RWFactory::instance().removeFunction (id);
 }
 
-RWCollectable* rwCreateFromFactory(RWClassID id)
+RWCollectable* rwCreateFromFactory (RWClassID id)
 {
-    return RWFactory::instance().create(id);
+    return RWFactory::instance().create (id);
 }

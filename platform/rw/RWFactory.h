@@ -8,18 +8,19 @@
 
 class RWCollectable;
 
-using RWUserCreator = RWCollectable* (*)();
+using RWUserCreator = RWCollectable* (*) ();
 
-class RWFactory {
+class RWFactory
+{
 public:
     static RWFactory& instance();
 
     // Adds the pair unless the ID is already registered; returns true when added.
-    bool addFunction(RWUserCreator fn, RWClassID id);
-    void removeFunction(RWClassID id);
-    bool contains(RWClassID id) const;
+    bool addFunction (RWUserCreator fn, RWClassID id);
+    void removeFunction (RWClassID id);
+    bool contains (RWClassID id) const;
     // A new object of the class, or null for an ID the registry does not hold.
-    RWCollectable* create(RWClassID id) const;
+    RWCollectable* create (RWClassID id) const;
 
 private:
     RWFactory() = default;
@@ -27,6 +28,6 @@ private:
     std::map<RWClassID, RWUserCreator> creators_;
 };
 
-bool rwAddToFactory(RWUserCreator fn, RWClassID id);
-void rwRemoveFromFactory(RWClassID id);
-RWCollectable* rwCreateFromFactory(RWClassID id);
+bool rwAddToFactory (RWUserCreator fn, RWClassID id);
+void rwRemoveFromFactory (RWClassID id);
+RWCollectable* rwCreateFromFactory (RWClassID id);

@@ -9,7 +9,8 @@
 #include "rw/RWOrdered.h"
 #include "rw/RWSet.h"
 
-namespace {
+namespace
+{
 
 template <class T>
 RWCollectable* createKitObject()
@@ -17,33 +18,34 @@ RWCollectable* createKitObject()
     return new T;
 }
 
-struct KitClass {
+struct KitClass
+{
     RWClassID id;
     RWUserCreator create;
 };
 
 const KitClass kitClasses[] = {
-    {rwid::nil, &createKitObject<RWCollectable>},
-    {rwid::association, &createKitObject<RWCollectableAssociation>},
-    {rwid::collectableInt, &createKitObject<RWCollectableInt>},
-    {rwid::collectableString, &createKitObject<RWCollectableString>},
-    {rwid::bag, &createKitObject<RWBag>},
-    {rwid::hashDictionary, &createKitObject<RWHashDictionary>},
-    {rwid::ordered, &createKitObject<RWOrdered>},
-    {rwid::set, &createKitObject<RWSet>},
+    { rwid::nil, &createKitObject<RWCollectable> },
+    { rwid::association, &createKitObject<RWCollectableAssociation> },
+    { rwid::collectableInt, &createKitObject<RWCollectableInt> },
+    { rwid::collectableString, &createKitObject<RWCollectableString> },
+    { rwid::bag, &createKitObject<RWBag> },
+    { rwid::hashDictionary, &createKitObject<RWHashDictionary> },
+    { rwid::ordered, &createKitObject<RWOrdered> },
+    { rwid::set, &createKitObject<RWSet> },
 };
 
-}  // namespace
+} // namespace
 
 void rwRegisterKitClasses()
 {
-    rwNil();  // the nil object lives as long as the registrations
+    rwNil(); // the nil object lives as long as the registrations
     for (const KitClass& k : kitClasses)
-        rwAddToFactory(k.create, k.id);
+        rwAddToFactory (k.create, k.id);
 }
 
 void rwUnregisterKitClasses()
 {
     for (const KitClass& k : kitClasses)
-        rwRemoveFromFactory(k.id);
+        rwRemoveFromFactory (k.id);
 }

@@ -17,47 +17,47 @@
 #include "rw/RWvistream.h"
 #include "rw/RWvostream.h"
 
-void rwWriteObject(RWvostream& stream, const RWCollectable* obj);
+void rwWriteObject (RWvostream& stream, const RWCollectable* obj);
 // Top-level convenience: same as rwWriteObject.
-RWvostream& operator<<(RWvostream& stream, const RWCollectable* obj);
+RWvostream& operator<< (RWvostream& stream, const RWCollectable* obj);
 // A member written in place.
-RWvostream& operator<<(RWvostream& stream, const RWCollectable& obj);
+RWvostream& operator<< (RWvostream& stream, const RWCollectable& obj);
 
 // A pointer read: the object, or null for "@0".
-RWCollectable* rwReadObject(RWvistream& stream);
-RWvistream& operator>>(RWvistream& stream, RWCollectable*& obj);
+RWCollectable* rwReadObject (RWvistream& stream);
+RWvistream& operator>> (RWvistream& stream, RWCollectable*& obj);
 // Reads into an existing object (a member in place). A reference must name the target.
-void rwReadInto(RWvistream& stream, RWCollectable& target);
+void rwReadInto (RWvistream& stream, RWCollectable& target);
 // As rwReadInto, where the stored object must also be of the target's class ID.
-void rwReadIntoSameClass(RWvistream& stream, RWCollectable& target);
-RWvistream& operator>>(RWvistream& stream, RWCollectable& target);
+void rwReadIntoSameClass (RWvistream& stream, RWCollectable& target);
+RWvistream& operator>> (RWvistream& stream, RWCollectable& target);
 
 // Raises RWReadError for an object of the wrong class at a typed slot.
-[[noreturn]] void rwFailWrongClass(const RWCollectable* got, const std::type_info& expected);
+[[noreturn]] void rwFailWrongClass (const RWCollectable* got, const std::type_info& expected);
 
 // A pointer read whose object must pass `wanted` (null passes): an object that does not fails the read
 // as one of the wrong class, and a failed top-level read deletes what it made, that object included.
-RWCollectable* rwReadObjectOfClass(RWvistream& stream, bool (*wanted)(const RWCollectable*),
-                                   const std::type_info& expected);
+RWCollectable* rwReadObjectOfClass (RWvistream& stream, bool (*wanted) (const RWCollectable*),
+                                    const std::type_info& expected);
 
 // Checked pointer read for a typed slot: null ("@0") is accepted; an object that is not
 // a T fails the read.
 template <class T>
-T* rwReadAs(RWvistream& stream)
+T* rwReadAs (RWvistream& stream)
 {
-    RWCollectable* obj = rwReadObjectOfClass(
-        stream, [](const RWCollectable* o) { return dynamic_cast<const T*>(o) != nullptr; }, typeid(T));
-    return dynamic_cast<T*>(obj);
+    RWCollectable* obj = rwReadObjectOfClass (
+        stream, [] (const RWCollectable* o) { return dynamic_cast<const T*> (o) != nullptr; }, typeid (T));
+    return dynamic_cast<T*> (obj);
 }
 
 // Checked cast of an object already read (for example a collection member).
 template <class T>
-T* rwCheckedCast(RWCollectable* obj)
+T* rwCheckedCast (RWCollectable* obj)
 {
     if (obj == nullptr)
         return nullptr;
-    T* typed = dynamic_cast<T*>(obj);
+    T* typed = dynamic_cast<T*> (obj);
     if (typed == nullptr)
-        rwFailWrongClass(obj, typeid(T));
+        rwFailWrongClass (obj, typeid (T));
     return typed;
 }

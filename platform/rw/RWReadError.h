@@ -6,7 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-class RWReadError : public std::runtime_error {
+class RWReadError : public std::runtime_error
+{
 public:
-    explicit RWReadError(const std::string& what) : std::runtime_error(what) {}
+    explicit RWReadError (const std::string& what) : std::runtime_error (what) {}
 };

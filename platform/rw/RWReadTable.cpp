@@ -6,10 +6,11 @@
 #include "rw/RWCollectable.h"
 #include "rw/RWReadError.h"
 
-namespace {
+namespace
+{
 thread_local RWReadTable* currentReadTable = nullptr;
-std::atomic<RWReadTable::DroppedHandler> droppedHandler{nullptr};
-}
+std::atomic<RWReadTable::DroppedHandler> droppedHandler { nullptr };
+} // namespace
 
 RWReadTable* RWReadTable::current()
 {
@@ -18,101 +19,109 @@ RWReadTable* RWReadTable::current()
 
 RWReadTable::RWReadTable()
 {
-    entries_.push_back(Entry{rwNil(), RWPointerIndex::none, false, true, false});
+    entries_.push_back (Entry { rwNil(), RWPointerIndex::none, false, true, false });
 }
 
-void RWReadTable::adopt(const RWCollectable* obj)
+void RWReadTable::adopt (const RWCollectable* obj)
 {
     if (obj == nullptr)
         return;
     if (obj == root_)
-        throw RWReadError("an object of class ID " + std::to_string(obj->isA()) +
-                          " is claimed by two owners: it is the object being read");
-    const std::uint32_t latest = latestEntry(obj);
-    if (latest == RWPointerIndex::none) {
-        if (!adoptedElsewhere_.insert(obj).second)
-            throw RWReadError("an object of class ID " + std::to_string(obj->isA()) +
-                              " is claimed by two owners");
+        throw RWReadError ("an object of class ID " + std::to_string (obj->isA())
+                           + " is claimed by two owners: it is the object being read");
+    const std::uint32_t latest = latestEntry (obj);
+    if (latest == RWPointerIndex::none)
+    {
+        if (! adoptedElsewhere_.insert (obj).second)
+            throw RWReadError ("an object of class ID " + std::to_string (obj->isA()) + " is claimed by two owners");
         return;
     }
     for (std::uint32_t i = latest; i != RWPointerIndex::none; i = entries_[i].earlier)
-        if (!entries_[i].created)
-            throw RWReadError("object " + std::to_string(i) +
-                              " is a member read in place and cannot be owned elsewhere");
+        if (! entries_[i].created)
+            throw RWReadError ("object " + std::to_string (i)
+                               + " is a member read in place and cannot be owned elsewhere");
     if (entries_[latest].adopted)
-        throw RWReadError("an object of class ID " + std::to_string(obj->isA()) +
-                          " is claimed by two owners");
+        throw RWReadError ("an object of class ID " + std::to_string (obj->isA()) + " is claimed by two owners");
     for (std::uint32_t i = latest; i != RWPointerIndex::none; i = entries_[i].earlier)
         entries_[i].adopted = true;
 }
 
-RWCollectable* RWReadTable::at(long long n) const
+RWCollectable* RWReadTable::at (long long n) const
 {
-    if (n < 0 || n >= static_cast<long long>(entries_.size()))
-        throw RWReadError("bad reference @" + std::to_string(n) + ": the table has " +
-                          std::to_string(entries_.size()) + " entries");
-    const Entry& e = entries_[static_cast<std::size_t>(n)];
-    if (!e.alive)
-        throw RWReadError("bad reference @" + std::to_string(n) + ": the object no longer exists");
+    if (n < 0 || n >= static_cast<long long> (entries_.size()))
+        throw RWReadError ("bad reference @" + std::to_string (n) + ": the table has "
+                           + std::to_string (entries_.size()) + " entries");
+    const Entry& e = entries_[static_cast<std::size_t> (n)];
+    if (! e.alive)
+        throw RWReadError ("bad reference @" + std::to_string (n) + ": the object no longer exists");
     return n == 0 ? nullptr : e.obj;
 }
 
-std::uint32_t RWReadTable::latestEntry(const RWCollectable* obj)
+std::uint32_t RWReadTable::latestEntry (const RWCollectable* obj)
 {
-    if (!indexed_) {
+    if (! indexed_)
+    {
         // Most look-ups ask for an object the read has just made, whose entry is the only one of that
         // object: a few entries back before indexing the whole table.
         const std::size_t stop = entries_.size() > recentEntries ? entries_.size() - recentEntries : 1;
-        for (std::size_t n = entries_.size(); n-- > stop;) {
+        for (std::size_t n = entries_.size(); n-- > stop;)
+        {
             const Entry& e = entries_[n];
             if (e.obj != obj)
                 continue;
             if (e.created)
-                return e.alive ? static_cast<std::uint32_t>(n) : RWPointerIndex::none;
-            break;  // a member read in place may have earlier entries
+                return e.alive ? static_cast<std::uint32_t> (n) : RWPointerIndex::none;
+            break; // a member read in place may have earlier entries
         }
         buildIndex();
     }
-    return index_.find(obj, [this](std::uint32_t n) -> const void* { return entries_[n].obj; });
+    return index_.find (obj, [this] (std::uint32_t n) -> const void* { return entries_[n].obj; });
 }
 
 void RWReadTable::buildIndex()
 {
-    auto keyOf = [this](std::uint32_t n) -> const void* { return entries_[n].obj; };
+    auto keyOf = [this] (std::uint32_t n) -> const void* { return entries_[n].obj; };
     // Links the entries of each object alive, as append does once the table is indexed. Starts afresh,
     // should an earlier attempt have run out of memory.
     index_ = RWPointerIndex();
-    for (std::size_t n = 1; n < entries_.size(); ++n) {
+    for (std::size_t n = 1; n < entries_.size(); ++n)
+    {
         Entry& e = entries_[n];
-        if (!e.alive)
+        if (! e.alive)
             continue;
-        e.earlier = index_.find(e.obj, keyOf);
+        e.earlier = index_.find (e.obj, keyOf);
         if (e.earlier != RWPointerIndex::none && entries_[e.earlier].adopted)
             e.adopted = true;
-        index_.assign(e.obj, static_cast<std::uint32_t>(n), keyOf);
+        index_.assign (e.obj, static_cast<std::uint32_t> (n), keyOf);
     }
     indexed_ = true;
 }
 
-void RWReadTable::append(RWCollectable* obj, bool created)
+void RWReadTable::append (RWCollectable* obj, bool created)
 {
     if (entries_.size() >= RWPointerIndex::none)
-        throw RWReadError("too many objects in one read");
-    const auto n = static_cast<std::uint32_t>(entries_.size());
-    if (!indexed_) {
+        throw RWReadError ("too many objects in one read");
+    const auto n = static_cast<std::uint32_t> (entries_.size());
+    if (! indexed_)
+    {
         // The entries of one object are linked when the table is indexed.
-        entries_.push_back(Entry{obj, RWPointerIndex::none, created, true, false});
-    } else {
+        entries_.push_back (Entry { obj, RWPointerIndex::none, created, true, false });
+    }
+    else
+    {
         // An object this read made is new to the table; a target read in place may be there already.
-        const std::uint32_t earlier = created ? RWPointerIndex::none : latestEntry(obj);
+        const std::uint32_t earlier = created ? RWPointerIndex::none : latestEntry (obj);
         const bool adopted = earlier != RWPointerIndex::none && entries_[earlier].adopted;
-        entries_.push_back(Entry{obj, earlier, created, true, adopted});
-        try {
+        entries_.push_back (Entry { obj, earlier, created, true, adopted });
+        try
+        {
             if (earlier == RWPointerIndex::none)
-                index_.insertNew(obj, n);
+                index_.insertNew (obj, n);
             else
-                index_.assign(obj, n, [this](std::uint32_t m) -> const void* { return entries_[m].obj; });
-        } catch (...) {
+                index_.assign (obj, n, [this] (std::uint32_t m) -> const void* { return entries_[m].obj; });
+        }
+        catch (...)
+        {
             entries_.pop_back();
             throw;
         }
@@ -122,17 +131,22 @@ void RWReadTable::append(RWCollectable* obj, bool created)
         root_ = obj;
 }
 
-void RWReadTable::forget(const RWCollectable* obj) noexcept
+void RWReadTable::forget (const RWCollectable* obj) noexcept
 {
-    if (!adoptedElsewhere_.empty())
-        adoptedElsewhere_.erase(obj);
+    if (! adoptedElsewhere_.empty())
+        adoptedElsewhere_.erase (obj);
     std::uint32_t latest = RWPointerIndex::none;
-    try {
-        latest = latestEntry(obj);
-    } catch (...) {
+    try
+    {
+        latest = latestEntry (obj);
+    }
+    catch (...)
+    {
         // No memory for the index: every entry of the object, the slow way.
-        for (std::size_t n = 1; n < entries_.size(); ++n) {
-            if (entries_[n].obj == obj && entries_[n].alive) {
+        for (std::size_t n = 1; n < entries_.size(); ++n)
+        {
+            if (entries_[n].obj == obj && entries_[n].alive)
+            {
                 entries_[n].alive = false;
                 if (obj == root_)
                     root_ = nullptr;
@@ -147,14 +161,17 @@ void RWReadTable::forget(const RWCollectable* obj) noexcept
     for (std::uint32_t i = latest; i != RWPointerIndex::none; i = entries_[i].earlier)
         entries_[i].alive = false;
     if (indexed_)
-        index_.erase(obj, [this](std::uint32_t n) -> const void* { return entries_[n].obj; });
+        index_.erase (obj, [this] (std::uint32_t n) -> const void* { return entries_[n].obj; });
 }
 
-bool RWReadTable::holds(const RWCollectable* obj) noexcept
+bool RWReadTable::holds (const RWCollectable* obj) noexcept
 {
-    try {
-        return latestEntry(obj) != RWPointerIndex::none;
-    } catch (...) {
+    try
+    {
+        return latestEntry (obj) != RWPointerIndex::none;
+    }
+    catch (...)
+    {
         // No memory for the index: the slow way.
         for (std::size_t n = 1; n < entries_.size(); ++n)
             if (entries_[n].obj == obj && entries_[n].alive)
@@ -163,12 +180,15 @@ bool RWReadTable::holds(const RWCollectable* obj) noexcept
     }
 }
 
-bool RWReadTable::made(const RWCollectable* obj) noexcept
+bool RWReadTable::made (const RWCollectable* obj) noexcept
 {
     std::uint32_t latest = RWPointerIndex::none;
-    try {
-        latest = latestEntry(obj);
-    } catch (...) {
+    try
+    {
+        latest = latestEntry (obj);
+    }
+    catch (...)
+    {
         // No memory for the index: the slow way.
         for (std::size_t n = 1; n < entries_.size(); ++n)
             if (entries_[n].obj == obj && entries_[n].alive && entries_[n].created)
@@ -181,32 +201,34 @@ bool RWReadTable::made(const RWCollectable* obj) noexcept
     return false;
 }
 
-void RWReadTable::setDroppedHandler(DroppedHandler handler)
+void RWReadTable::setDroppedHandler (DroppedHandler handler)
 {
-    droppedHandler.store(handler);
+    droppedHandler.store (handler);
 }
 
 void RWReadTable::destroyUnclaimed() noexcept
 {
     // Parents come before their members, so an owner deletes what it owns before the
     // members' own entries are reached; those are then no longer alive.
-    for (std::size_t i = 1; i < entries_.size(); ++i) {
+    for (std::size_t i = 1; i < entries_.size(); ++i)
+    {
         Entry e = entries_[i];
-        if (e.alive && e.created && !e.adopted)
+        if (e.alive && e.created && ! e.adopted)
             delete e.obj;
     }
 }
 
-void RWReadTable::keepIfUnclaimed(RWCollectable* obj, Keeper keep)
+void RWReadTable::keepIfUnclaimed (RWCollectable* obj, Keeper keep)
 {
     if (obj == nullptr || obj == rwNil())
         return;
-    toKeep_.emplace_back(obj, keep);
+    toKeep_.emplace_back (obj, keep);
 }
 
 RWReadTable::Scope::Scope()
 {
-    if (currentReadTable == nullptr) {
+    if (currentReadTable == nullptr)
+    {
         owned_ = new RWReadTable;
         currentReadTable = owned_;
     }
@@ -214,7 +236,8 @@ RWReadTable::Scope::Scope()
 
 RWReadTable::Scope::~Scope()
 {
-    if (owned_ != nullptr) {
+    if (owned_ != nullptr)
+    {
         currentReadTable = nullptr;
         delete owned_;
     }
@@ -236,44 +259,48 @@ void RWReadTable::Scope::succeed() noexcept
     if (owned_ == nullptr)
         return;
     RWReadTable& t = *owned_;
-    for (const auto& [obj, keep] : t.toKeep_) {
+    for (const auto& [obj, keep] : t.toKeep_)
+    {
         std::uint32_t latest = RWPointerIndex::none;
-        try {
-            latest = t.latestEntry(obj);
-        } catch (...) {
-            continue;  // out of memory: better lost than owned twice
+        try
+        {
+            latest = t.latestEntry (obj);
         }
-        if (latest == RWPointerIndex::none || obj == t.root_ || t.entries_[latest].adopted ||
-            t.adoptedElsewhere_.count(obj) != 0)
+        catch (...)
+        {
+            continue; // out of memory: better lost than owned twice
+        }
+        if (latest == RWPointerIndex::none || obj == t.root_ || t.entries_[latest].adopted
+            || t.adoptedElsewhere_.count (obj) != 0)
             continue;
         bool created = false;
         for (std::uint32_t i = latest; i != RWPointerIndex::none; i = t.entries_[i].earlier)
             created = created || t.entries_[i].created;
-        if (!created)
+        if (! created)
             continue;
         for (std::uint32_t i = latest; i != RWPointerIndex::none; i = t.entries_[i].earlier)
             t.entries_[i].adopted = true;
-        keep(obj);
+        keep (obj);
     }
     t.toKeep_.clear();
 }
 
-void rwKeepIfUnclaimed(RWCollectable* obj, RWReadTable::Keeper keep)
+void rwKeepIfUnclaimed (RWCollectable* obj, RWReadTable::Keeper keep)
 {
     if (RWReadTable* table = RWReadTable::current())
-        table->keepIfUnclaimed(obj, keep);
+        table->keepIfUnclaimed (obj, keep);
 }
 
-void rwAdopt(const RWCollectable* obj)
+void rwAdopt (const RWCollectable* obj)
 {
     if (RWReadTable* table = RWReadTable::current())
-        table->adopt(obj);
+        table->adopt (obj);
 }
 
-void rwDropped(RWCollectable* obj)
+void rwDropped (RWCollectable* obj)
 {
     if (obj == nullptr || RWReadTable::current() == nullptr)
         return;
     if (RWReadTable::DroppedHandler handler = droppedHandler.load())
-        handler(obj);
+        handler (obj);
 }

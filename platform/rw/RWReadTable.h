@@ -21,54 +21,56 @@
 
 class RWCollectable;
 
-class RWReadTable {
+class RWReadTable
+{
 public:
     // The table of the top-level read active on this thread, or null.
     static RWReadTable* current();
 
     // Marks the object as owned. Raises RWReadError when it is already owned, when it
     // was read in place into a member, or when it is the top-level object. Null is ignored.
-    void adopt(const RWCollectable* obj);
+    void adopt (const RWCollectable* obj);
 
     std::size_t entries() const { return entries_.size(); }
     // Entry n; raises RWReadError when n is outside the table or the object is gone.
     // Null for entry 0.
-    RWCollectable* at(long long n) const;
+    RWCollectable* at (long long n) const;
     // Appends an object; `created` when this read made it (otherwise it is a target
     // read in place, owned by someone else).
-    void append(RWCollectable* obj, bool created);
+    void append (RWCollectable* obj, bool created);
     // Called by the destructor of every RWCollectable.
-    void forget(const RWCollectable* obj) noexcept;
+    void forget (const RWCollectable* obj) noexcept;
     // Whether obj is an object of this read that still exists (made by it or read in place).
-    bool holds(const RWCollectable* obj) noexcept;
+    bool holds (const RWCollectable* obj) noexcept;
 
     // For a reader that keeps a pointer to an object of this read without owning it. When the read
     // succeeds, the object goes to `keep` (which owns it from then on) if by then it still exists, the
     // read made it, nobody adopted it and it is not the top-level object; each object goes once. Not an
     // adoption: an owner later in the same file may still take it. A failed read deletes it with the
     // other unclaimed objects.
-    using Keeper = void (*)(RWCollectable*);
-    void keepIfUnclaimed(RWCollectable* obj, Keeper keep);
+    using Keeper = void (*) (RWCollectable*);
+    void keepIfUnclaimed (RWCollectable* obj, Keeper keep);
     // Whether obj is an object this read made that still exists.
-    bool made(const RWCollectable* obj) noexcept;
+    bool made (const RWCollectable* obj) noexcept;
 
     // What becomes of an object a collection drops while it is being read (an equal member was there
     // first, or a pair without a key): the collection no longer points at it, and nothing else may. A
     // program that keeps the unowned objects of its files installs here the function that asks for them
     // (called during the read, for objects of it); with none installed, a dropped object is deleted only by
     // a read that fails.
-    using DroppedHandler = void (*)(RWCollectable*);
-    static void setDroppedHandler(DroppedHandler handler);
+    using DroppedHandler = void (*) (RWCollectable*);
+    static void setDroppedHandler (DroppedHandler handler);
 
     // Installs a table for the outermost read on this thread; nested scopes share it.
     // When the outermost scope ends by an exception, call fail() first: it deletes the
     // objects nobody adopted.
-    class Scope {
+    class Scope
+    {
     public:
         Scope();
         ~Scope();
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
+        Scope (const Scope&) = delete;
+        Scope& operator= (const Scope&) = delete;
         bool outermost() const { return owned_ != nullptr; }
         RWReadTable* table() const;
         void fail() noexcept;
@@ -87,7 +89,8 @@ private:
     RWReadTable();
     void destroyUnclaimed() noexcept;
 
-    struct Entry {
+    struct Entry
+    {
         RWCollectable* obj;
         // The entry of the same object before this one, or RWPointerIndex::none.
         std::uint32_t earlier;
@@ -97,7 +100,7 @@ private:
     };
     // The latest entry of obj, or RWPointerIndex::none. Indexes the table first unless obj is among the
     // last few objects the read made.
-    std::uint32_t latestEntry(const RWCollectable* obj);
+    std::uint32_t latestEntry (const RWCollectable* obj);
     void buildIndex();
     static constexpr std::size_t recentEntries = 16;
 
@@ -116,9 +119,9 @@ private:
 };
 
 // rwAdopt on the current thread's read; does nothing outside a read.
-void rwAdopt(const RWCollectable* obj);
+void rwAdopt (const RWCollectable* obj);
 // keepIfUnclaimed on the current thread's read; does nothing outside a read.
-void rwKeepIfUnclaimed(RWCollectable* obj, RWReadTable::Keeper keep);
+void rwKeepIfUnclaimed (RWCollectable* obj, RWReadTable::Keeper keep);
 // For a collection being read that drops obj (see RWReadTable::setDroppedHandler); does nothing outside a
 // read or for null.
-void rwDropped(RWCollectable* obj);
+void rwDropped (RWCollectable* obj);

@@ -2,47 +2,49 @@
 
 #include "rw/RWReadTable.h"
 
-namespace {
-const RWCollectable* itself(const RWCollectable* e)
+namespace
+{
+const RWCollectable* itself (const RWCollectable* e)
 {
     return e;
 }
-}  // namespace
+} // namespace
 
-RWSet::RWSet() : store_(&itself) {}
+RWSet::RWSet() : store_ (&itself) {}
 
-RWSet::RWSet(const RWSet& other) : RWCollection(other), store_(&itself)
+RWSet::RWSet (const RWSet& other) : RWCollection (other), store_ (&itself)
 {
     for (RWCollectable* p : other.store_)
-        store_.add(p);
+        store_.add (p);
 }
 
-RWSet& RWSet::operator=(const RWSet& other)
+RWSet& RWSet::operator= (const RWSet& other)
 {
-    if (this != &other) {
+    if (this != &other)
+    {
         store_.clear();
         for (RWCollectable* p : other.store_)
-            store_.add(p);
+            store_.add (p);
     }
     return *this;
 }
 
-RWCollectable* RWSet::insert(RWCollectable* a)
+RWCollectable* RWSet::insert (RWCollectable* a)
 {
     if (a == nullptr)
         return nullptr;
-    return store_.findOrAdd(a);
+    return store_.findOrAdd (a);
 }
 
-void RWSet::restoreMember(RWCollectable* member)
+void RWSet::restoreMember (RWCollectable* member)
 {
-    if (insert(member) != member)
-        rwDropped(member);
+    if (insert (member) != member)
+        rwDropped (member);
 }
 
 std::vector<RWCollectable*> RWSet::members() const
 {
-    return std::vector<RWCollectable*>(store_.begin(), store_.end());
+    return std::vector<RWCollectable*> (store_.begin(), store_.end());
 }
 
 RWCollectable* RWSet::newSpecies() const
@@ -52,7 +54,7 @@ RWCollectable* RWSet::newSpecies() const
 
 RWCollectable* RWSet::copy() const
 {
-    return new RWSet(*this);
+    return new RWSet (*this);
 }
 
 RWClassID RWSet::isA() const

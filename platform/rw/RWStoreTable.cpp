@@ -4,7 +4,8 @@
 
 #include "rw/RWCollectable.h"
 
-namespace {
+namespace
+{
 thread_local RWStoreTable* currentStoreTable = nullptr;
 }
 
@@ -15,39 +16,43 @@ RWStoreTable* RWStoreTable::current()
 
 RWStoreTable::RWStoreTable()
 {
-    add(rwNil());
+    add (rwNil());
 }
 
-std::int32_t RWStoreTable::find(const RWCollectable* obj) const
+std::int32_t RWStoreTable::find (const RWCollectable* obj) const
 {
-    const std::uint32_t n = index_.find(obj, [this](std::uint32_t m) -> const void* { return objects_[m]; });
-    return n == RWPointerIndex::none ? -1 : static_cast<std::int32_t>(n);
+    const std::uint32_t n = index_.find (obj, [this] (std::uint32_t m) -> const void* { return objects_[m]; });
+    return n == RWPointerIndex::none ? -1 : static_cast<std::int32_t> (n);
 }
 
-std::int32_t RWStoreTable::add(const RWCollectable* obj)
+std::int32_t RWStoreTable::add (const RWCollectable* obj)
 {
     // Entry numbers are written as ints.
-    if (objects_.size() > static_cast<std::size_t>(INT32_MAX))
-        throw std::length_error("too many objects in one write");
-    const auto n = static_cast<std::uint32_t>(objects_.size());
-    objects_.push_back(obj);
-    try {
-        index_.assign(obj, n, [this](std::uint32_t m) -> const void* { return objects_[m]; });
-    } catch (...) {
+    if (objects_.size() > static_cast<std::size_t> (INT32_MAX))
+        throw std::length_error ("too many objects in one write");
+    const auto n = static_cast<std::uint32_t> (objects_.size());
+    objects_.push_back (obj);
+    try
+    {
+        index_.assign (obj, n, [this] (std::uint32_t m) -> const void* { return objects_[m]; });
+    }
+    catch (...)
+    {
         objects_.pop_back();
         throw;
     }
-    return static_cast<std::int32_t>(n);
+    return static_cast<std::int32_t> (n);
 }
 
-void RWStoreTable::forget(const RWCollectable* obj) noexcept
+void RWStoreTable::forget (const RWCollectable* obj) noexcept
 {
-    index_.erase(obj, [this](std::uint32_t m) -> const void* { return objects_[m]; });
+    index_.erase (obj, [this] (std::uint32_t m) -> const void* { return objects_[m]; });
 }
 
 RWStoreTable::Scope::Scope()
 {
-    if (currentStoreTable == nullptr) {
+    if (currentStoreTable == nullptr)
+    {
         owned_ = new RWStoreTable;
         currentStoreTable = owned_;
     }
@@ -55,7 +60,8 @@ RWStoreTable::Scope::Scope()
 
 RWStoreTable::Scope::~Scope()
 {
-    if (owned_ != nullptr) {
+    if (owned_ != nullptr)
+    {
         currentStoreTable = nullptr;
         delete owned_;
     }

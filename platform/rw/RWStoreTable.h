@@ -10,25 +10,27 @@
 
 class RWCollectable;
 
-class RWStoreTable {
+class RWStoreTable
+{
 public:
     // The table of the top-level write active on this thread, or null.
     static RWStoreTable* current();
 
     // Entry number of the object, or -1 when it is not in the table.
-    std::int32_t find(const RWCollectable* obj) const;
+    std::int32_t find (const RWCollectable* obj) const;
     // Enters the object with the next entry number and returns that number.
-    std::int32_t add(const RWCollectable* obj);
+    std::int32_t add (const RWCollectable* obj);
     // Called by the destructor of every RWCollectable.
-    void forget(const RWCollectable* obj) noexcept;
+    void forget (const RWCollectable* obj) noexcept;
 
     // Installs a table for the outermost write on this thread; nested scopes share it.
-    class Scope {
+    class Scope
+    {
     public:
         Scope();
         ~Scope();
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
+        Scope (const Scope&) = delete;
+        Scope& operator= (const Scope&) = delete;
         bool outermost() const { return owned_ != nullptr; }
 
     private:

@@ -12,31 +12,32 @@
 
 #include "rw/RWvostream.h"
 
-class RWpostream : public RWvostream {
+class RWpostream : public RWvostream
+{
 public:
-    explicit RWpostream(std::ostream& out);
+    explicit RWpostream (std::ostream& out);
     // Writes what is held back.
     ~RWpostream() override;
-    RWpostream(const RWpostream&) = delete;
-    RWpostream& operator=(const RWpostream&) = delete;
+    RWpostream (const RWpostream&) = delete;
+    RWpostream& operator= (const RWpostream&) = delete;
 
     using RWvostream::operator<<;
     using RWvostream::put;
 
-    RWvostream& operator<<(char c) override;
-    RWvostream& operator<<(unsigned char c) override;
-    RWvostream& operator<<(short v) override;
-    RWvostream& operator<<(unsigned short v) override;
-    RWvostream& operator<<(int v) override;
-    RWvostream& operator<<(unsigned int v) override;
-    RWvostream& operator<<(long long v) override;
-    RWvostream& operator<<(unsigned long long v) override;
-    RWvostream& operator<<(float v) override;
-    RWvostream& operator<<(double v) override;
-    RWvostream& operator<<(const char* s) override;
-    RWvostream& put(char c) override;
-    RWvostream& put(unsigned char c) override;
-    RWvostream& putString(const char* s, std::size_t n) override;
+    RWvostream& operator<< (char c) override;
+    RWvostream& operator<< (unsigned char c) override;
+    RWvostream& operator<< (short v) override;
+    RWvostream& operator<< (unsigned short v) override;
+    RWvostream& operator<< (int v) override;
+    RWvostream& operator<< (unsigned int v) override;
+    RWvostream& operator<< (long long v) override;
+    RWvostream& operator<< (unsigned long long v) override;
+    RWvostream& operator<< (float v) override;
+    RWvostream& operator<< (double v) override;
+    RWvostream& operator<< (const char* s) override;
+    RWvostream& put (char c) override;
+    RWvostream& put (unsigned char c) override;
+    RWvostream& putString (const char* s, std::size_t n) override;
     void beginObject() override { ++openObjects_; }
     void endObject() override;
     RWvostream& flush() override;
@@ -46,11 +47,11 @@ public:
     int column() const { return column_; }
 
 private:
-    void putPiece(const char* text, int width);
-    void putEscaped(unsigned char c);
-    void putLine(const char* text, std::size_t n);
+    void putPiece (const char* text, int width);
+    void putEscaped (unsigned char c);
+    void putLine (const char* text, std::size_t n);
     template <class T>
-    void putInteger(T v);
+    void putInteger (T v);
     // After each write: the buffer goes out unless a frame is open and there is room.
     void written();
     void writeOut();

@@ -7,45 +7,46 @@
 
 #include <cstddef>
 
-class RWvostream {
+class RWvostream
+{
 public:
     virtual ~RWvostream() = default;
 
     // One character, escaped and counted for the line wrap (no quotes).
-    virtual RWvostream& operator<<(char c) = 0;
-    virtual RWvostream& operator<<(unsigned char c) = 0;
+    virtual RWvostream& operator<< (char c) = 0;
+    virtual RWvostream& operator<< (unsigned char c) = 0;
     // Numbers: decimal text, then a line end.
-    virtual RWvostream& operator<<(short v) = 0;
-    virtual RWvostream& operator<<(unsigned short v) = 0;
-    virtual RWvostream& operator<<(int v) = 0;
-    virtual RWvostream& operator<<(unsigned int v) = 0;
-    virtual RWvostream& operator<<(long long v) = 0;
-    virtual RWvostream& operator<<(unsigned long long v) = 0;
-    RWvostream& operator<<(long) = delete;
-    RWvostream& operator<<(unsigned long) = delete;
+    virtual RWvostream& operator<< (short v) = 0;
+    virtual RWvostream& operator<< (unsigned short v) = 0;
+    virtual RWvostream& operator<< (int v) = 0;
+    virtual RWvostream& operator<< (unsigned int v) = 0;
+    virtual RWvostream& operator<< (long long v) = 0;
+    virtual RWvostream& operator<< (unsigned long long v) = 0;
+    RWvostream& operator<< (long) = delete;
+    RWvostream& operator<< (unsigned long) = delete;
     // %.16e with at least three exponent digits, then a line end; a float goes as double.
-    virtual RWvostream& operator<<(float v) = 0;
-    virtual RWvostream& operator<<(double v) = 0;
+    virtual RWvostream& operator<< (float v) = 0;
+    virtual RWvostream& operator<< (double v) = 0;
     // A C string: putString of its characters.
-    virtual RWvostream& operator<<(const char* s) = 0;
+    virtual RWvostream& operator<< (const char* s) = 0;
 
     // One character as a decimal number line.
-    virtual RWvostream& put(char c) = 0;
-    virtual RWvostream& put(unsigned char c) = 0;
+    virtual RWvostream& put (char c) = 0;
+    virtual RWvostream& put (unsigned char c) = 0;
     // Arrays: one line per value (chars as numbers).
-    RWvostream& put(const char* p, std::size_t n);
-    RWvostream& put(const unsigned char* p, std::size_t n);
-    RWvostream& put(const short* p, std::size_t n);
-    RWvostream& put(const unsigned short* p, std::size_t n);
-    RWvostream& put(const int* p, std::size_t n);
-    RWvostream& put(const unsigned int* p, std::size_t n);
-    RWvostream& put(const long long* p, std::size_t n);
-    RWvostream& put(const unsigned long long* p, std::size_t n);
-    RWvostream& put(const float* p, std::size_t n);
-    RWvostream& put(const double* p, std::size_t n);
+    RWvostream& put (const char* p, std::size_t n);
+    RWvostream& put (const unsigned char* p, std::size_t n);
+    RWvostream& put (const short* p, std::size_t n);
+    RWvostream& put (const unsigned short* p, std::size_t n);
+    RWvostream& put (const int* p, std::size_t n);
+    RWvostream& put (const unsigned int* p, std::size_t n);
+    RWvostream& put (const long long* p, std::size_t n);
+    RWvostream& put (const unsigned long long* p, std::size_t n);
+    RWvostream& put (const float* p, std::size_t n);
+    RWvostream& put (const double* p, std::size_t n);
 
     // A double quote, the n characters escaped, a double quote.
-    virtual RWvostream& putString(const char* s, std::size_t n) = 0;
+    virtual RWvostream& putString (const char* s, std::size_t n) = 0;
 
     // rwWriteObject brackets every object frame with these. A stream may hold its output back while a
     // frame is open; by the time the outermost frame ends (or any write outside a frame returns), the
@@ -56,5 +57,5 @@ public:
     virtual RWvostream& flush() = 0;
     // False once the underlying stream has failed (for example a full disk).
     virtual bool good() const = 0;
-    bool fail() const { return !good(); }
+    bool fail() const { return ! good(); }
 };

@@ -10,21 +10,22 @@
 #include "ZYProgramList.h"
 #include "ZYProgramZones.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    const auto text = juce::String::createStringFromData(data, static_cast<int>(size));
+    const auto text = juce::String::createStringFromData (data, static_cast<int> (size));
     juce::StringArray lines;
-    lines.addLines(text);
+    lines.addLines (text);
 
-    const auto programs = ZYProgramList::parse(lines);
+    const auto programs = ZYProgramList::parse (lines);
 
-    juce::StringArray names{"TABLA"};
+    juce::StringArray names { "TABLA" };
     for (std::size_t i = 0; i < programs.size() && i < 3; ++i)
-        names.add(programs[i].name);
+        names.add (programs[i].name);
 
-    for (const auto& name : names) {
+    for (const auto& name : names)
+    {
         juce::OwnedArray<ZYSampleZone> zones;
-        ZYProgramZones::appendZones(lines, name, zones);
+        ZYProgramZones::appendZones (lines, name, zones);
     }
     return 0;
 }

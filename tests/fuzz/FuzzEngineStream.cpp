@@ -24,52 +24,59 @@
 #include "rw/RWObjectIO.h"
 #include "rw/RWpistream.h"
 
-namespace {
+namespace
+{
 
 // Every tag a stored file carries, and one from before the first of them.
-const char* const versionTags[] = {"HV299", "HV300", "HV301", "HV302", "HV303", "HV304", "HV305", "HV306",
-                                   "HV307", "HV308", "HV309", "HV310", "HV311", "HV312", "HV313"};
+const char* const versionTags[] = { "HV299", "HV300", "HV301", "HV302", "HV303", "HV304", "HV305", "HV306",
+                                    "HV307", "HV308", "HV309", "HV310", "HV311", "HV312", "HV313" };
 constexpr std::size_t tagCount = sizeof versionTags / sizeof versionTags[0];
 constexpr int maxObjects = 16;
 
 // Engine classes have IDs below the kit's.
-bool isTopLevelObject(const RWCollectable* obj)
+bool isTopLevelObject (const RWCollectable* obj)
 {
-    return obj->isA() < 0x8000 || dynamic_cast<const RWCollectableString*>(obj) != nullptr ||
-           dynamic_cast<const RWCollectableInt*>(obj) != nullptr;
+    return obj->isA() < 0x8000 || dynamic_cast<const RWCollectableString*> (obj) != nullptr
+           || dynamic_cast<const RWCollectableInt*> (obj) != nullptr;
 }
 
-void readObjects(const std::string& text)
+void readObjects (const std::string& text)
 {
-    std::istringstream in(text, std::ios::binary);
-    RWpistream stream(in);
+    std::istringstream in (text, std::ios::binary);
+    RWpistream stream (in);
     for (int i = 0; i < maxObjects && stream.good(); ++i)
-        std::unique_ptr<RWCollectable> object(rwReadObjectOfClass(stream, &isTopLevelObject, typeid(RWCollectable)));
+        std::unique_ptr<RWCollectable> object (rwReadObjectOfClass (stream, &isTopLevelObject, typeid (RWCollectable)));
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     if (size < 2)
         return 0;
     QBRegisterEngineClasses();
     const char* tag = versionTags[data[0] % tagCount];
     const bool inCatalogue = (data[1] & 1) != 0;
-    const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
+    const std::string text (reinterpret_cast<const char*> (data + 2), size - 2);
 
     QBCompositionsMgr& manager = QBCompositionsMgr::instance();
-    manager.setFileVersion(tag);
-    try {
-        if (inCatalogue) {
+    manager.setFileVersion (tag);
+    try
+    {
+        if (inCatalogue)
+        {
             QBFactory catalogue;
-            catalogue.setVersion(tag);
-            QBRestoringCatalogueScope scope(&catalogue);
-            readObjects(text);
-        } else {
-            readObjects(text);
+            catalogue.setVersion (tag);
+            QBRestoringCatalogueScope scope (&catalogue);
+            readObjects (text);
         }
-    } catch (const std::exception&) {
+        else
+        {
+            readObjects (text);
+        }
+    }
+    catch (const std::exception&)
+    {
         // A damaged file: the read failed cleanly.
     }
     return 0;

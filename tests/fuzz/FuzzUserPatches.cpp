@@ -13,31 +13,32 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 const fs::path& dataRoot()
 {
     static const fs::path root = [] {
-        fs::path p = fs::temp_directory_path() / ("zy-fuzz-patches-" + std::to_string(::getpid()));
-        fs::create_directories(p);
+        fs::path p = fs::temp_directory_path() / ("zy-fuzz-patches-" + std::to_string (::getpid()));
+        fs::create_directories (p);
         return p;
     }();
     return root;
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     const fs::path file = dataRoot() / "Instruments.dat";
     {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        std::ofstream out (file, std::ios::binary | std::ios::trunc);
+        out.write (reinterpret_cast<const char*> (data), static_cast<std::streamsize> (size));
     }
     {
-        QBPlaybackMgr registry(RWCString(dataRoot().string() + "/"));
+        QBPlaybackMgr registry (RWCString (dataRoot().string() + "/"));
     }
     std::error_code ignored;
-    fs::remove(file, ignored);
+    fs::remove (file, ignored);
     return 0;
 }

@@ -95,7 +95,7 @@ TEST_F (EditorTest, TimerPutsStoredValuesIntoControlsAndBendRangeField)
 struct BendRow
 {
     const char* typed;
-    float stored;   // the stored value afterwards (0.8 is the default)
+    float stored; // the stored value afterwards (0.8 is the default)
 };
 
 class BendRangeField : public EditorTest, public ::testing::WithParamInterface<BendRow>

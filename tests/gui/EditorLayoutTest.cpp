@@ -7,7 +7,16 @@
 
 namespace
 {
-enum class Kind { imageButton, knob, imageSlider, label, librarian, pane, meter };
+enum class Kind
+{
+    imageButton,
+    knob,
+    imageSlider,
+    label,
+    librarian,
+    pane,
+    meter
+};
 
 struct ChildRow
 {
@@ -47,17 +56,24 @@ bool isKind (juce::Component* c, Kind kind)
 {
     switch (kind)
     {
-        case Kind::imageButton: return dynamic_cast<juce::ImageButton*> (c) != nullptr;
-        case Kind::imageSlider: return dynamic_cast<ZYImageSlider*> (c) != nullptr;
-        case Kind::label:       return dynamic_cast<juce::Label*> (c) != nullptr;
-        case Kind::meter:       return dynamic_cast<ZYMeter*> (c) != nullptr;
+        case Kind::imageButton:
+            return dynamic_cast<juce::ImageButton*> (c) != nullptr;
+        case Kind::imageSlider:
+            return dynamic_cast<ZYImageSlider*> (c) != nullptr;
+        case Kind::label:
+            return dynamic_cast<juce::Label*> (c) != nullptr;
+        case Kind::meter:
+            return dynamic_cast<ZYMeter*> (c) != nullptr;
         case Kind::knob:
         {
             auto* s = dynamic_cast<juce::Slider*> (c);
-            return s != nullptr && dynamic_cast<ZYImageSlider*> (c) == nullptr && s->getSliderStyle() == juce::Slider::Rotary;
+            return s != nullptr && dynamic_cast<ZYImageSlider*> (c) == nullptr
+                   && s->getSliderStyle() == juce::Slider::Rotary;
         }
-        case Kind::librarian:   return dynamic_cast<ZYLibEditor*> (c) != nullptr;
-        case Kind::pane:        return dynamic_cast<ZYLibSequencePane*> (c) != nullptr;
+        case Kind::librarian:
+            return dynamic_cast<ZYLibEditor*> (c) != nullptr;
+        case Kind::pane:
+            return dynamic_cast<ZYLibSequencePane*> (c) != nullptr;
     }
 
     return false;

@@ -20,8 +20,7 @@ protected:
         library.itemsOf["001 Kaida [f1]"] = { "007 Teentaal [1a2b3c]", "008 Rupak [4d5e]" };
         library.itemsOf["002 Rela [f2]"] = { "011 Fast Rela [77]" };
         panel = std::make_unique<ZYLibEditor> (window, library);
-        panel->externalFileDrag = [this] (const juce::StringArray& files, bool canMove)
-        {
+        panel->externalFileDrag = [this] (const juce::StringArray& files, bool canMove) {
             drags.add (files.joinIntoString ("|") + (canMove ? " move" : " copy"));
             return true;
         };
@@ -44,9 +43,9 @@ protected:
     }
 
     juce::String text (const char* label) const { return child<juce::Label> (label)->getText(); }
-    int selectedRow (const char* table) const  { return child<juce::TableListBox> (table)->getSelectedRow(); }
-    bool playToggle() const                    { return child<juce::Button> ("playButton")->getToggleState(); }
-    void click (const char* button)            { panel->buttonClicked (child<juce::Button> (button)); }
+    int selectedRow (const char* table) const { return child<juce::TableListBox> (table)->getSelectedRow(); }
+    bool playToggle() const { return child<juce::Button> ("playButton")->getToggleState(); }
+    void click (const char* button) { panel->buttonClicked (child<juce::Button> (button)); }
 
     FakeLibrary library;
     FakeWindow window { library };
@@ -54,7 +53,12 @@ protected:
     juce::StringArray drags;
 };
 
-enum class Kind { label, table, imageButton };
+enum class Kind
+{
+    label,
+    table,
+    imageButton
+};
 
 struct ChildRow
 {
@@ -93,9 +97,15 @@ TEST_F (LibrarianTest, ChildrenInCreationOrderWithNamesKindsAndBounds)
 
         switch (children[i].kind)
         {
-            case Kind::label:       EXPECT_NE (dynamic_cast<juce::Label*> (c), nullptr); break;
-            case Kind::table:       EXPECT_NE (dynamic_cast<juce::TableListBox*> (c), nullptr); break;
-            case Kind::imageButton: EXPECT_NE (dynamic_cast<juce::ImageButton*> (c), nullptr); break;
+            case Kind::label:
+                EXPECT_NE (dynamic_cast<juce::Label*> (c), nullptr);
+                break;
+            case Kind::table:
+                EXPECT_NE (dynamic_cast<juce::TableListBox*> (c), nullptr);
+                break;
+            case Kind::imageButton:
+                EXPECT_NE (dynamic_cast<juce::ImageButton*> (c), nullptr);
+                break;
         }
     }
 
@@ -149,8 +159,7 @@ INSTANTIATE_TEST_SUITE_P (Librarian, Entries,
                                              // A "[" in the name: the identity is the last bracket.
                                              EntryRow { "Tihai [short] [ff01]", "Tihai [short]", "ff01" },
                                              EntryRow { "No identity", "No identity", "" },
-                                             EntryRow { "Tight[9]", "Tight", "9" },
-                                             EntryRow { "", "", "" }));
+                                             EntryRow { "Tight[9]", "Tight", "9" }, EntryRow { "", "", "" }));
 
 struct PositionRow
 {
@@ -175,20 +184,16 @@ TEST_P (Positions, ReadAsBarBeatTick)
         << row.numerator << "/" << row.denominator << " at " << row.ppq;
 }
 
-INSTANTIATE_TEST_SUITE_P (Librarian, Positions,
-                          ::testing::Values (PositionRow { 4, 4, 9.5, "3 : 2 : 480" },
-                                             PositionRow { 6, 8, 4.0, "2 : 3 : 000" },
-                                             PositionRow { 0, 4, 5.0, "1 : 1 : 000" },
-                                             PositionRow { 4, 0, 5.0, "1 : 1 : 000" },
-                                             PositionRow { 1, 8, 5.0, "1 : 1 : 000" },
-                                             PositionRow { 5, 4, 7.25, "2 : 3 : 240" },
-                                             PositionRow { 3, 4, 2.999, "1 : 3 : 959" },
-                                             PositionRow { 4, 4, 0.0, "1 : 1 : 000" },
-                                             // Whole ticks: 160, not 159.99999...
-                                             PositionRow { 7, 8, 3.5, "2 : 2 : 160" },
-                                             PositionRow { 4, 4, 3.9999999999, "1 : 4 : 959" },
-                                             // A host's pre-roll reads as the start.
-                                             PositionRow { 4, 4, -2.5, "1 : 1 : 000" }));
+INSTANTIATE_TEST_SUITE_P (
+    Librarian, Positions,
+    ::testing::Values (PositionRow { 4, 4, 9.5, "3 : 2 : 480" }, PositionRow { 6, 8, 4.0, "2 : 3 : 000" },
+                       PositionRow { 0, 4, 5.0, "1 : 1 : 000" }, PositionRow { 4, 0, 5.0, "1 : 1 : 000" },
+                       PositionRow { 1, 8, 5.0, "1 : 1 : 000" }, PositionRow { 5, 4, 7.25, "2 : 3 : 240" },
+                       PositionRow { 3, 4, 2.999, "1 : 3 : 959" }, PositionRow { 4, 4, 0.0, "1 : 1 : 000" },
+                       // Whole ticks: 160, not 159.99999...
+                       PositionRow { 7, 8, 3.5, "2 : 2 : 160" }, PositionRow { 4, 4, 3.9999999999, "1 : 4 : 959" },
+                       // A host's pre-roll reads as the start.
+                       PositionRow { 4, 4, -2.5, "1 : 1 : 000" }));
 
 TEST_F (LibrarianTest, ShowFolderSelectsTheFirstFolderAndItemWithOneItemSelection)
 {
@@ -414,7 +419,8 @@ TEST_P (PaneToggle, SwitchesThePaneAndUpdatesTheWindow)
     EXPECT_EQ (child ("seqPaneButton")->isVisible(), GetParam().to != 2);
 }
 
-INSTANTIATE_TEST_SUITE_P (Librarian, PaneToggle, ::testing::Values (ToggleRow { 2, 1 }, ToggleRow { 1, 2 }, ToggleRow { 0, 2 }),
+INSTANTIATE_TEST_SUITE_P (Librarian, PaneToggle,
+                          ::testing::Values (ToggleRow { 2, 1 }, ToggleRow { 1, 2 }, ToggleRow { 0, 2 }),
                           [] (const auto& row) { return "From" + std::to_string (row.param.from); });
 
 struct TimerRow
@@ -461,9 +467,9 @@ TEST_F (LibrarianTest, TimerRunsEveryFiftyMilliseconds)
 
 juce::MouseEvent mouseEvent (juce::Component& on, juce::Point<float> at)
 {
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, {}, juce::MouseInputSource::defaultPressure,
-                             0.0f, 0.0f, 0.0f, 0.0f, &on, &on, juce::Time::getCurrentTime(), at,
-                             juce::Time::getCurrentTime(), 1, false);
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, {},
+                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &on, &on,
+                             juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(), 1, false);
 }
 
 TEST_F (LibrarianTest, DraggingTheItemNameExportsOnceAndDragsTheFile)

@@ -178,7 +178,8 @@ TEST_F (LookAndFeelTest, ScrollbarThumbIsFaintAndStrongerUnderTheMouse)
 
 TEST_F (LookAndFeelTest, TooltipHasAFrameAndWhiteText)
 {
-    const auto image = paint (120, 24, [&] (juce::Graphics& g) { lookAndFeel->drawTooltip (g, "007 Teentaal", 120, 24); });
+    const auto image =
+        paint (120, 24, [&] (juce::Graphics& g) { lookAndFeel->drawTooltip (g, "007 Teentaal", 120, 24); });
 
     EXPECT_EQ (image.getPixelAt (0, 0).getARGB(), 0xffb0b0b0u);
     EXPECT_EQ (image.getPixelAt (2, 2).getARGB(), 0xff000000u);
@@ -251,7 +252,10 @@ TEST_F (LookAndFeelTest, ButtonsAreLightAtTheTopAndBlackBelowTwoThirds)
 class SharedLook : public GuiTest
 {
 protected:
-    static bool defaultIsOurs() { return dynamic_cast<ZYLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()) != nullptr; }
+    static bool defaultIsOurs()
+    {
+        return dynamic_cast<ZYLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()) != nullptr;
+    }
 };
 
 TEST_F (SharedLook, DefaultStaysWhileAnyInstanceLives)

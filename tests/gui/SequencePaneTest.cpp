@@ -113,8 +113,10 @@ TEST_F (SequencePaneTest, OneRowOfFourCells)
     pane->showItem ("row");
     EXPECT_EQ (library.lastWidth, 800);
     EXPECT_EQ (library.selected, "row");
-    expectCells ({ { 0, { 10, 20, 195, 20 }, false }, { 1, { 205, 20, 195, 20 }, false },
-                   { 2, { 400, 20, 195, 20 }, false }, { 3, { 595, 20, 195, 20 }, true } });
+    expectCells ({ { 0, { 10, 20, 195, 20 }, false },
+                   { 1, { 205, 20, 195, 20 }, false },
+                   { 2, { 400, 20, 195, 20 }, false },
+                   { 3, { 595, 20, 195, 20 }, true } });
     EXPECT_EQ (cells().getCell (1)->getLabel().getText(), "TIN");
     EXPECT_EQ (cells().getCell (1)->getLabel().getTooltip(), "element 1");
     EXPECT_TRUE (cells().isTimerRunning());
@@ -123,16 +125,20 @@ TEST_F (SequencePaneTest, OneRowOfFourCells)
 TEST_F (SequencePaneTest, TwoRowsEndEachRow)
 {
     pane->showItem ("two rows");
-    expectCells ({ { 0, { 10, 20, 390, 20 }, false }, { 1, { 400, 20, 390, 20 }, true },
-                   { 2, { 10, 60, 390, 20 }, false }, { 3, { 400, 60, 390, 20 }, true } });
+    expectCells ({ { 0, { 10, 20, 390, 20 }, false },
+                   { 1, { 400, 20, 390, 20 }, true },
+                   { 2, { 10, 60, 390, 20 }, false },
+                   { 3, { 400, 60, 390, 20 }, true } });
 }
 
 TEST_F (SequencePaneTest, AnElementAcrossARowsEndGivesTwoCellsOfOneNumber)
 {
     pane->showItem ("split");
     // Beats 0-2, 2-5 (cut at 4), 5-8 on rows of 4 beats (195 pixels a beat).
-    expectCells ({ { 0, { 10, 20, 390, 20 }, false }, { 1, { 400, 20, 390, 20 }, true },
-                   { 1, { 10, 60, 195, 20 }, false }, { 2, { 205, 60, 585, 20 }, true } });
+    expectCells ({ { 0, { 10, 20, 390, 20 }, false },
+                   { 1, { 400, 20, 390, 20 }, true },
+                   { 1, { 10, 60, 195, 20 }, false },
+                   { 2, { 205, 60, 585, 20 }, true } });
 }
 
 TEST_F (SequencePaneTest, ALayoutOfManyRowsGrowsTheCellsToHoldThem)

@@ -370,8 +370,7 @@ TEST_F (AudioPath, ABlockWaitingForTheSamplerLockSeesTheStateSetMeanwhile)
 
     {
         const juce::ScopedLock sl (controller->getSynth().getLock());
-        audio = std::thread ([&]
-        {
+        audio = std::thread ([&] {
             started = true;
             controller->processBlock (buffer, midi);
         });

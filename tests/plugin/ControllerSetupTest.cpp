@@ -39,9 +39,9 @@ TEST (ControllerSetup, ProgramListFromTheDataFolder)
     ZYController controller (nullptr);
 
     const ExpectedProgram expected[] = {
-        { "<SELECT PGM>", 74, "", "", false },  { "TABLA", 12, "Tabla", "Tabla", false },
-        { "SITAR", 40, "Sitar", "Strings", true }, { "TANPURA MID", 61, "Tanpura", "Tanpura", false },
-        { "SARANGI", 50, "Sarangi", "", true },  { "DC TEST", 5, "", "", false },
+        { "<SELECT PGM>", 74, "", "", false },          { "TABLA", 12, "Tabla", "Tabla", false },
+        { "SITAR", 40, "Sitar", "Strings", true },      { "TANPURA MID", 61, "Tanpura", "Tanpura", false },
+        { "SARANGI", 50, "Sarangi", "", true },         { "DC TEST", 5, "", "", false },
         { "ZUVIDOD", 73, "Zuvidod", "Zuvidod", false },
     };
 

@@ -56,22 +56,28 @@ TEST_P (ProgramListParsing, GivesTheProgramsInOrder)
 INSTANTIATE_TEST_SUITE_P (
     Table, ProgramListParsing,
     ::testing::Values (
-        ProgramListCase { "ZUVIDOD first: placeholder, then ZUVIDOD last",
-                          "; list\n\"ZUVIDOD\", \"All\", \"73\"\n\"TABLA\", \"Percussion\", \"12\"\n\"SITAR\", \"Strings\", \"40\"",
-                          { { "<SELECT PGM>", 74 }, { "TABLA", 12 }, { "SITAR", 40 }, { "ZUVIDOD", 73 } } },
+        ProgramListCase {
+            "ZUVIDOD first: placeholder, then ZUVIDOD last",
+            "; list\n\"ZUVIDOD\", \"All\", \"73\"\n\"TABLA\", \"Percussion\", \"12\"\n\"SITAR\", \"Strings\", \"40\"",
+            { { "<SELECT PGM>", 74 }, { "TABLA", 12 }, { "SITAR", 40 }, { "ZUVIDOD", 73 } } },
         ProgramListCase { "ZUVIDOD further down is an ordinary program",
                           "\"TABLA\", \"x\", \"12\"\n\"ZUVIDOD\", \"All\", \"73\"",
                           { { "TABLA", 12 }, { "ZUVIDOD", 73 } } },
-        ProgramListCase { "only lines starting with a double quote count",
-                          " \"TABLA\", \"x\", \"12\"\n'SITAR', 'x', '40'\n\n; \"BANJO\"\n\"TANPURA MID\", \"x\", \"61\"",
-                          { { "TANPURA MID", 61 } } },
+        ProgramListCase {
+            "only lines starting with a double quote count",
+            " \"TABLA\", \"x\", \"12\"\n'SITAR', 'x', '40'\n\n; \"BANJO\"\n\"TANPURA MID\", \"x\", \"61\"",
+            { { "TANPURA MID", 61 } } },
         ProgramListCase { "no blanks after the commas", "\"TABLA\",\"x\",\"12\"", { { "TABLA", 12 } } },
-        ProgramListCase { "fewer than three fields: picture 0", "\"TABLA\", \"x\"\n\"SITAR\"", { { "TABLA", 0 }, { "SITAR", 0 } } },
+        ProgramListCase { "fewer than three fields: picture 0",
+                          "\"TABLA\", \"x\"\n\"SITAR\"",
+                          { { "TABLA", 0 }, { "SITAR", 0 } } },
         ProgramListCase { "a picture that is not a number is 0; a leading number counts",
                           "\"A\", \"x\", \"abc\"\n\"B\", \"x\", \" 17b \"\n\"C\", \"x\", 9\n\"D\", \"x\", \"'8'\"",
                           { { "A", 0 }, { "B", 17 }, { "C", 9 }, { "D", 0 } } },
         ProgramListCase { "a comma inside quotes splits too", "\"TAB,LA\", \"x\", \"12\"", { { "TAB", 0 } } },
-        ProgramListCase { "one pair of quotes dropped, then trimmed", "\"  TABLA  \"', \"x\", \"3\"", { { "TABLA  \"", 3 } } },
+        ProgramListCase { "one pair of quotes dropped, then trimmed",
+                          "\"  TABLA  \"', \"x\", \"3\"",
+                          { { "TABLA  \"", 3 } } },
         ProgramListCase { "an empty file", "", {} }));
 
 // ---- note names --------------------------------------------------------------
@@ -142,25 +148,27 @@ TEST_P (ZoneTexts, Parse)
 
 INSTANTIATE_TEST_SUITE_P (
     Table, ZoneTexts,
-    ::testing::Values (ZoneCase { "C2..C5 C3 'SitarC3' main", "SitarC3", 24, 60, 36, -1, -1, true, 0, 127 },
-                       ZoneCase { "C2..C5 C3 SitarC3 1000 - 9000 alt 0..100", "SitarC3", 24, 60, 36, 1000, 9000, false, 0, 100 },
-                       ZoneCase { "C2.C5 C3 SitarC3 main", "SitarC3", 24, -1, 36, -1, -1, true, 0, 127 },
-                       ZoneCase { "  C2..C5   C3  SitarC3   MAIN   ", "SitarC3", 24, 60, 36, -1, -1, true, 0, 127 },
-                       ZoneCase { "C2..C5 C3 SitarC3", "SitarC3", 24, 60, 36, 0, 0, false, 0, 127 },
-                       ZoneCase { "C2..C5 C3 SitarC3 1000 to 9000", "SitarC3", 24, 60, 36, 1000, 9000, false, 0, 127 },
-                       ZoneCase { "C3..C3 C3 Dha Main 100..127", "Dha", 36, 36, 36, -1, -1, true, 100, 127 },
-                       ZoneCase { "C3..C3 C3 Dha alt 90..80", "Dha", 36, 36, 36, -1, -1, false, 90, -1 },
-                       ZoneCase { "C0..C99999 C5 Wide main", "Wide", 0, 127, 60, -1, -1, true, 0, 127 },
-                       ZoneCase { "c0..C5 C5 Low main", "Low", 0, 60, 60, -1, -1, true, 0, 127 },
-                       ZoneCase { "C12..C20 C5 High main", "High", 127, -1, 60, -1, -1, true, 0, 127 },
-                       ZoneCase { "C3..C3 C3 Dha main -20..300", "Dha", 36, 36, 36, -1, -1, true, 0, 127 },
-                       ZoneCase { "C3..C3 C3 'Sub\\Folder\\Dha' main", "Sub/Folder/Dha", 36, 36, 36, -1, -1, true, 0, 127 }));
+    ::testing::Values (
+        ZoneCase { "C2..C5 C3 'SitarC3' main", "SitarC3", 24, 60, 36, -1, -1, true, 0, 127 },
+        ZoneCase { "C2..C5 C3 SitarC3 1000 - 9000 alt 0..100", "SitarC3", 24, 60, 36, 1000, 9000, false, 0, 100 },
+        ZoneCase { "C2.C5 C3 SitarC3 main", "SitarC3", 24, -1, 36, -1, -1, true, 0, 127 },
+        ZoneCase { "  C2..C5   C3  SitarC3   MAIN   ", "SitarC3", 24, 60, 36, -1, -1, true, 0, 127 },
+        ZoneCase { "C2..C5 C3 SitarC3", "SitarC3", 24, 60, 36, 0, 0, false, 0, 127 },
+        ZoneCase { "C2..C5 C3 SitarC3 1000 to 9000", "SitarC3", 24, 60, 36, 1000, 9000, false, 0, 127 },
+        ZoneCase { "C3..C3 C3 Dha Main 100..127", "Dha", 36, 36, 36, -1, -1, true, 100, 127 },
+        ZoneCase { "C3..C3 C3 Dha alt 90..80", "Dha", 36, 36, 36, -1, -1, false, 90, -1 },
+        ZoneCase { "C0..C99999 C5 Wide main", "Wide", 0, 127, 60, -1, -1, true, 0, 127 },
+        ZoneCase { "c0..C5 C5 Low main", "Low", 0, 60, 60, -1, -1, true, 0, 127 },
+        ZoneCase { "C12..C20 C5 High main", "High", 127, -1, 60, -1, -1, true, 0, 127 },
+        ZoneCase { "C3..C3 C3 Dha main -20..300", "Dha", 36, 36, 36, -1, -1, true, 0, 127 },
+        ZoneCase { "C3..C3 C3 'Sub\\Folder\\Dha' main", "Sub/Folder/Dha", 36, 36, 36, -1, -1, true, 0, 127 }));
 
 TEST (ZoneTexts, TabsReadAsBlanksInTheFile)
 {
     juce::OwnedArray<ZYSampleZone> blanks, tabs;
     ZYProgramZones::appendZones (linesOf ("\"SITAR\", \"C2..C5 C3 SitarC3 1000 - 9000 alt 0..100\""), "SITAR", blanks);
-    ZYProgramZones::appendZones (linesOf ("\"SITAR\",\t\"C2..C5\tC3\tSitarC3\t1000\t-\t9000\talt\t0..100\""), "SITAR", tabs);
+    ZYProgramZones::appendZones (linesOf ("\"SITAR\",\t\"C2..C5\tC3\tSitarC3\t1000\t-\t9000\talt\t0..100\""), "SITAR",
+                                 tabs);
 
     ASSERT_EQ (blanks.size(), 1);
     ASSERT_EQ (tabs.size(), 1);
@@ -237,7 +245,8 @@ TEST_F (DataFileNames, ExactNameFirstThenOneDifferingInCase)
 {
     EXPECT_EQ (ZYDataFiles::find (folder, "Exact.wav"), folder.getChildFile ("Exact.wav"));
     EXPECT_EQ (ZYDataFiles::find (folder, "TablaDha.wav"), folder.getChildFile ("TABLADHA.WAV"));
-    EXPECT_EQ (ZYDataFiles::find (folder, "definitions/PROGRAMS.def"), folder.getChildFile ("Definitions/Programs.def"));
+    EXPECT_EQ (ZYDataFiles::find (folder, "definitions/PROGRAMS.def"),
+               folder.getChildFile ("Definitions/Programs.def"));
     EXPECT_FALSE (ZYDataFiles::find (folder, "Missing.wav").exists());
     EXPECT_FALSE (ZYDataFiles::find (folder, "Missing/Programs.def").exists());
     EXPECT_FALSE (ZYDataFiles::find (juce::File(), "Exact.wav").exists());
@@ -249,8 +258,7 @@ TEST_F (DataFileNames, AmongSeveralMatchesTheFirstInNameOrderWinsWhateverTheFold
     // written halfway, so that neither the order of writing nor the folder's
     // own order gives it by chance.
     const juce::String stem ("tablabol");
-    const auto spelling = [&] (int mask)
-    {
+    const auto spelling = [&] (int mask) {
         juce::String name;
         for (int i = 0; i < stem.length(); ++i)
             name += (mask >> i) & 1 ? stem.substring (i, i + 1).toUpperCase() : stem.substring (i, i + 1);

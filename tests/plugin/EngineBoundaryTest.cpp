@@ -14,7 +14,7 @@ struct BoundaryCase
     const char* name;
     std::function<void()> call;
     bool succeeds;
-    std::string report;   // the diagnostic line, "" for none
+    std::string report; // the diagnostic line, "" for none
 };
 
 void PrintTo (const BoundaryCase& c, std::ostream* os)
@@ -35,14 +35,14 @@ TEST_P (EngineBoundary, CatchesAndReportsWhatTheCallThrows)
     EXPECT_EQ (succeeded, c.succeeds);
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Table, EngineBoundary,
-    ::testing::Values (
-        BoundaryCase { "returning", [] {}, true, "" },
-        BoundaryCase { "standardException", [] { throw std::runtime_error ("no such item"); }, false,
-                       "plugin: preview failed: no such item\n" },
-        BoundaryCase { "outOfMemory", [] { throw std::bad_alloc(); }, false,
-                       "plugin: preview failed: std::bad_alloc\n" },
-        BoundaryCase { "somethingElse", [] { throw 42; }, false, "plugin: preview failed: an unknown error\n" }),
-    [] (const auto& row) { return std::string (row.param.name); });
+INSTANTIATE_TEST_SUITE_P (Table, EngineBoundary,
+                          ::testing::Values (BoundaryCase { "returning", [] {}, true, "" },
+                                             BoundaryCase { "standardException",
+                                                            [] { throw std::runtime_error ("no such item"); }, false,
+                                                            "plugin: preview failed: no such item\n" },
+                                             BoundaryCase { "outOfMemory", [] { throw std::bad_alloc(); }, false,
+                                                            "plugin: preview failed: std::bad_alloc\n" },
+                                             BoundaryCase { "somethingElse", [] { throw 42; }, false,
+                                                            "plugin: preview failed: an unknown error\n" }),
+                          [] (const auto& row) { return std::string (row.param.name); });
 } // namespace

@@ -24,9 +24,18 @@ public:
     juce::String folderName (const juce::String& id) override { return names[id]; }
 };
 
-juce::String folder (const juce::String& name, const juce::String& id) { return name + "[0:" + id + "]{"; }
-juce::String cycle (const juce::String& name, const juce::String& id)  { return name + "[3:" + id + "]{"; }
-juce::String stroke (const juce::String& name, const juce::String& id) { return name + "[1:" + id + "]{"; }
+juce::String folder (const juce::String& name, const juce::String& id)
+{
+    return name + "[0:" + id + "]{";
+}
+juce::String cycle (const juce::String& name, const juce::String& id)
+{
+    return name + "[3:" + id + "]{";
+}
+juce::String stroke (const juce::String& name, const juce::String& id)
+{
+    return name + "[1:" + id + "]{";
+}
 
 struct Lists
 {

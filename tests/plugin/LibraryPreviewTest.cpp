@@ -21,8 +21,8 @@ constexpr int tablaProgram = 1;
 class Notices : public ZYControllerCallbacks
 {
 public:
-    void bendRangeNotice (float value) override  { bendRanges.add (value); }
-    void editorRefreshNeeded() override          { ++refreshes; }
+    void bendRangeNotice (float value) override { bendRanges.add (value); }
+    void editorRefreshNeeded() override { ++refreshes; }
 
     juce::Array<float> bendRanges;
     int refreshes = 0;
@@ -128,7 +128,8 @@ TEST_F (LibraryPreview, DemoListTextsBecomeTheLibrariansEntries)
     EXPECT_EQ (shownAll (folders), juce::StringArray ("001 Cycles", "002 Patterns"));
 
     for (const auto& entry : folders)
-        EXPECT_TRUE (entry.fromLastOccurrenceOf (" [", false, false).trimCharactersAtEnd ("]").containsOnly ("0123456789abcdef"))
+        EXPECT_TRUE (
+            entry.fromLastOccurrenceOf (" [", false, false).trimCharactersAtEnd ("]").containsOnly ("0123456789abcdef"))
             << entry;
 
     controller->selectFolder (0);
@@ -152,7 +153,8 @@ TEST_F (LibraryPreview, ItemsAreSelectedOnlyByTheIdentityOfALoadedItem)
 {
     const auto teentaal = itemEntry (0, "Teentaal");
     const auto id = teentaal.fromLastOccurrenceOf ("[", false, false).dropLastCharacters (1);
-    const auto folderId = controller->getFolderList()[0].fromLastOccurrenceOf ("[", false, false).dropLastCharacters (1);
+    const auto folderId =
+        controller->getFolderList()[0].fromLastOccurrenceOf ("[", false, false).dropLastCharacters (1);
 
     struct Case
     {
@@ -161,13 +163,13 @@ TEST_F (LibraryPreview, ItemsAreSelectedOnlyByTheIdentityOfALoadedItem)
     };
 
     const Case cases[] = {
-        { id, id },                      // the bare identity
-        { "deadbeef", id },              // names nothing: unchanged
-        { teentaal, id },                // a whole entry, read at its last "["
-        { folderId, id },                // a folder, not an item: unchanged
-        { "zz[", id },                   // not an identity: unchanged
-        { "3:" + id, id },               // with the type code
-        { "", "" },                      // clears the selection
+        { id, id },         // the bare identity
+        { "deadbeef", id }, // names nothing: unchanged
+        { teentaal, id },   // a whole entry, read at its last "["
+        { folderId, id },   // a folder, not an item: unchanged
+        { "zz[", id },      // not an identity: unchanged
+        { "3:" + id, id },  // with the type code
+        { "", "" },         // clears the selection
     };
 
     for (const auto& c : cases)

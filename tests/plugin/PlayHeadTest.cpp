@@ -72,8 +72,7 @@ TEST (SeqLock, ReadersNeverSeeAHalfWrittenValue)
     std::atomic<bool> done { false };
     std::atomic<int> torn { 0 };
 
-    std::thread reader ([&]
-    {
+    std::thread reader ([&] {
         while (! done.load())
         {
             const auto v = shared.load();

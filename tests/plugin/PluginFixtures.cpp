@@ -10,8 +10,12 @@ namespace
 class JuceEnvironment : public ::testing::Environment
 {
 public:
-    void SetUp() override       { juce::MessageManager::getInstance(); }
-    void TearDown() override    { juce::MessageManager::deleteInstance(); juce::DeletedAtShutdown::deleteAll(); }
+    void SetUp() override { juce::MessageManager::getInstance(); }
+    void TearDown() override
+    {
+        juce::MessageManager::deleteInstance();
+        juce::DeletedAtShutdown::deleteAll();
+    }
 };
 
 [[maybe_unused]] auto* const juceEnvironment = ::testing::AddGlobalTestEnvironment (new JuceEnvironment);

@@ -86,8 +86,9 @@ TEST_F (Processor, Identity)
 
 TEST_F (Processor, ParameterNamesAndDefaults)
 {
-    const char* names[] = { "Volume",  "Pan",  "Pitch Bend Range", "Attack", "Decay", "Sustain", "Fade", "Release",
-                            "Pitch Main Semi", "Pitch Main Cent", "Pitch Alt Semi", "Pitch Alt Cent" };
+    const char* names[] = { "Volume",         "Pan",           "Pitch Bend Range", "Attack",          "Decay",
+                            "Sustain",        "Fade",          "Release",          "Pitch Main Semi", "Pitch Main Cent",
+                            "Pitch Alt Semi", "Pitch Alt Cent" };
     const float defaults[] = { 0.8f, 0.5f, 0.8f, 0.001f, 0.001f, 1.0f, 0.0f, 0.01f, 0.5f, 0.5f, 0.5f, 0.5f };
     const char* texts[] = { "4.1", "0", "8", "0", "0", "1", "-10", "0.1", "0", "0", "0", "0" };
 
@@ -301,9 +302,10 @@ TEST_F (Processor, StateRoundTripBringsBackTheProgramAndEveryValue)
 
 TEST_F (Processor, StateNamesMatchIgnoringCase)
 {
-    restore (blockOf ("<zephyrosettings program=\"2\" VOLUME=\"0.25\" pan=\"0.75\" PITCH_BEND_RANGE=\"0.5\" attack=\"0.2\" "
-                      "decay=\"0.3\" sustain=\"0.4\" fade=\"0.5\" release=\"0.6\" pitch_main_semi=\"0.7\" "
-                      "PITCH_MAIN_CENT=\"0.8\" Pitch_Alt_Semi=\"0.9\" pitch_alt_cent=\"0.1\"/>"));
+    restore (
+        blockOf ("<zephyrosettings program=\"2\" VOLUME=\"0.25\" pan=\"0.75\" PITCH_BEND_RANGE=\"0.5\" attack=\"0.2\" "
+                 "decay=\"0.3\" sustain=\"0.4\" fade=\"0.5\" release=\"0.6\" pitch_main_semi=\"0.7\" "
+                 "PITCH_MAIN_CENT=\"0.8\" Pitch_Alt_Semi=\"0.9\" pitch_alt_cent=\"0.1\"/>"));
 
     EXPECT_EQ (plugin->getCurrentProgram(), 2);
     const std::vector<float> expected { 0.25f, 0.75f, 0.5f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 0.1f };

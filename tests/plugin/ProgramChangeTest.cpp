@@ -19,8 +19,7 @@ protected:
 
     void spyOnBanks (ZYController& controller)
     {
-        controller.componentsFileLoader = [this, &controller] (const RWCString& path)
-        {
+        controller.componentsFileLoader = [this, &controller] (const RWCString& path) {
             // The instrument already plays while its library loads.
             EXPECT_EQ (controller.getPlayState(), zyPlayHostMidi);
             EXPECT_FALSE (controller.isLoading());
@@ -82,9 +81,9 @@ TEST_F (ProgramChange, ZonesAreReadOnceAndKept)
     controller.setCurrentProgram (tabla);
     root.writePrograms ("\"TABLA\", \"C3..C3 C3 TablaDha main\"\n\"SITAR\", \"C2..C4 C4 SitarC4 main\"\n");
 
-    controller.setCurrentProgram (sitar);  // read from the new file
+    controller.setCurrentProgram (sitar); // read from the new file
     EXPECT_EQ (controller.getSynth().getNumSounds(), 1);
-    controller.setCurrentProgram (tabla);  // kept from the first reading
+    controller.setCurrentProgram (tabla); // kept from the first reading
     EXPECT_EQ (controller.getProgram (tabla)->zones.size(), 4);
     EXPECT_EQ (controller.getSynth().getNumSounds(), 3);
 }
@@ -124,8 +123,10 @@ TEST_F (ProgramChange, SampleFilesInAnotherLetterCase)
     controller.setCurrentProgram (tabla);
 
     ASSERT_EQ (controller.getSynth().getNumSounds(), 2);
-    EXPECT_EQ (controller.getSynth().getSound (0)->getName(), root.data().getChildFile ("TablaDha.wav").getFullPathName());
-    EXPECT_EQ (controller.getSynth().getSound (1)->getName(), root.data().getChildFile ("SUB/TONE.wav").getFullPathName());
+    EXPECT_EQ (controller.getSynth().getSound (0)->getName(),
+               root.data().getChildFile ("TablaDha.wav").getFullPathName());
+    EXPECT_EQ (controller.getSynth().getSound (1)->getName(),
+               root.data().getChildFile ("SUB/TONE.wav").getFullPathName());
 }
 
 TEST_F (ProgramChange, DefinitionFileInAnotherLetterCase)
@@ -144,8 +145,10 @@ TEST_F (ProgramChange, SampleNamesLeavingTheDataFolderAreNotRead)
     ASSERT_TRUE (root.root().getChildFile ("Outside.wav").existsAsFile());
     root.writePrograms ("\"TABLA\", \"C3..C3 C3 ..\\Outside main\"\n"
                         "\"TABLA\", \"C3..C3 C3 ../Outside main\"\n"
-                        "\"TABLA\", \"C3..C3 C3 " + root.root().getChildFile ("Outside").getFullPathName() + " main\"\n"
-                        "\"TABLA\", \"C3..C3 C3 Inside main\"\n");
+                        "\"TABLA\", \"C3..C3 C3 "
+                        + root.root().getChildFile ("Outside").getFullPathName()
+                        + " main\"\n"
+                          "\"TABLA\", \"C3..C3 C3 Inside main\"\n");
 
     ZYController controller (nullptr);
     controller.setCurrentProgram (tabla);
@@ -193,7 +196,8 @@ TEST_F (ProgramChange, RaagBanksWithoutAStemHaveNoPrefix)
     spyOnBanks (controller);
     controller.setCurrentProgram (sarangi);
 
-    const std::vector<juce::File> expected { root.bases().getChildFile ("All.hvb"), root.bases().getChildFile ("Todi.hvb") };
+    const std::vector<juce::File> expected { root.bases().getChildFile ("All.hvb"),
+                                             root.bases().getChildFile ("Todi.hvb") };
     EXPECT_EQ (bankFilesLoaded, expected);
 }
 
@@ -219,8 +223,7 @@ TEST_F (ProgramChange, AFailingBankLeavesTheProgramAndTheOtherBanksLoaded)
         root.bases().getChildFile (name).replaceWithText ("x");
 
     ZYController controller (nullptr);
-    controller.componentsFileLoader = [this] (const RWCString& path)
-    {
+    controller.componentsFileLoader = [this] (const RWCString& path) {
         const auto file = ZYController::nativeFile (juce::String (path.data()));
         if (file.getFileName() == "Strings-Durga.hvb")
             throw std::runtime_error ("damaged component file");

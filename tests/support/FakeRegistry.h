@@ -8,22 +8,23 @@
 #include <string>
 #include <vector>
 
-class FakeRegistry : public RegistryStandIn {
+class FakeRegistry : public RegistryStandIn
+{
 public:
     // A key with no values (the key opens, every query answers notFound).
-    void addKey(RegistryView view, const std::string& path);
+    void addKey (RegistryView view, const std::string& path);
 
     // A value of raw bytes (NULs allowed, no terminator added); creates the key when needed.
-    void setValue(RegistryView view, const std::string& path, const std::string& name, const std::string& bytes);
+    void setValue (RegistryView view, const std::string& path, const std::string& name, const std::string& bytes);
 
     // When set, a query fills the part of the caller's buffer after the value's bytes with 'Z' (never a NUL),
     // so a reader that looks past the returned byte count picks up garbage or runs off the buffer.
-    void setDirtyBuffer(bool dirty) { dirtyBuffer_ = dirty; }
+    void setDirtyBuffer (bool dirty) { dirtyBuffer_ = dirty; }
 
-    std::optional<RegistryKeyHandle> openKey(RegistryHive hive, std::string_view path, RegistryView view) override;
-    RegistryQueryResult queryValue(RegistryKeyHandle key, std::string_view name, std::uint8_t* buffer,
-                                   std::uint32_t capacity) override;
-    void closeKey(RegistryKeyHandle key) override;
+    std::optional<RegistryKeyHandle> openKey (RegistryHive hive, std::string_view path, RegistryView view) override;
+    RegistryQueryResult queryValue (RegistryKeyHandle key, std::string_view name, std::uint8_t* buffer,
+                                    std::uint32_t capacity) override;
+    void closeKey (RegistryKeyHandle key) override;
 
     // The view of every openKey call, in call order, whether or not the key opened.
     const std::vector<RegistryView>& openAttempts() const { return openAttempts_; }
@@ -35,14 +36,15 @@ public:
     int badCloses() const { return badCloses_; }
 
 private:
-    struct Key {
+    struct Key
+    {
         std::string path;
         std::map<std::string, std::string> values;
     };
-    Key* findKey(RegistryView view, std::string_view path);
-    Key& keyFor(RegistryView view, const std::string& path);
+    Key* findKey (RegistryView view, std::string_view path);
+    Key& keyFor (RegistryView view, const std::string& path);
 
-    std::map<RegistryView, std::list<Key>> views_;  // a list keeps open keys in place
+    std::map<RegistryView, std::list<Key>> views_; // a list keeps open keys in place
     std::map<RegistryKeyHandle, const Key*> open_;
     RegistryKeyHandle nextHandle_ = 1;
     bool dirtyBuffer_ = false;

@@ -5,24 +5,27 @@
 #include <optional>
 #include <string>
 
-class ScopedEnv {
+class ScopedEnv
+{
 public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
+    ScopedEnv (const char* name, const char* value) : name_ (name)
+    {
+        if (const char* old = std::getenv (name))
             saved_ = old;
         if (value)
-            setenv(name, value, 1);
+            setenv (name, value, 1);
         else
-            unsetenv(name);
+            unsetenv (name);
     }
-    ~ScopedEnv() {
+    ~ScopedEnv()
+    {
         if (saved_)
-            setenv(name_.c_str(), saved_->c_str(), 1);
+            setenv (name_.c_str(), saved_->c_str(), 1);
         else
-            unsetenv(name_.c_str());
+            unsetenv (name_.c_str());
     }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
+    ScopedEnv (const ScopedEnv&) = delete;
+    ScopedEnv& operator= (const ScopedEnv&) = delete;
 
 private:
     std::string name_;

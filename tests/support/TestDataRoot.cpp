@@ -20,7 +20,8 @@ TestDataRoot::TestDataRoot()
     bases().createDirectory();
 
     dataEnv = std::make_unique<ScopedEnv> ("HALVEX_DEMODATA", rootFolder.getFullPathName().toRawUTF8());
-    configEnv = std::make_unique<ScopedEnv> ("XDG_CONFIG_HOME", temp.getChildFile ("config").getFullPathName().toRawUTF8());
+    configEnv =
+        std::make_unique<ScopedEnv> ("XDG_CONFIG_HOME", temp.getChildFile ("config").getFullPathName().toRawUTF8());
 }
 
 TestDataRoot::~TestDataRoot()

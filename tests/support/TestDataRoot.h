@@ -21,12 +21,12 @@ public:
     TestDataRoot();
     ~TestDataRoot();
 
-    juce::File root() const           { return rootFolder; }
-    juce::File data() const           { return rootFolder.getChildFile ("ZephyroData"); }
-    juce::File bases() const          { return rootFolder.getChildFile ("Bases"); }
-    juce::File settingsFile() const   { return temp.getChildFile ("config/Zephyro/Zephyro.settings"); }
+    juce::File root() const { return rootFolder; }
+    juce::File data() const { return rootFolder.getChildFile ("ZephyroData"); }
+    juce::File bases() const { return rootFolder.getChildFile ("Bases"); }
+    juce::File settingsFile() const { return temp.getChildFile ("config/Zephyro/Zephyro.settings"); }
     // A folder for the test's own files, removed with the root.
-    juce::File scratch() const        { return temp; }
+    juce::File scratch() const { return temp; }
 
     void writeInstruments (const juce::String& text) const;
     void writePrograms (const juce::String& text) const;

@@ -18,16 +18,16 @@ constexpr float pi = juce::MathConstants<float>::pi;
 
 struct Fonts
 {
-    juce::Typeface::Ptr sans = juce::Typeface::createSystemTypefaceFor (ZYFontData::LiberationSansRegular_ttf,
-                                                                        (size_t) ZYFontData::LiberationSansRegular_ttfSize);
-    juce::Typeface::Ptr bold = juce::Typeface::createSystemTypefaceFor (ZYFontData::LiberationSansBold_ttf,
-                                                                        (size_t) ZYFontData::LiberationSansBold_ttfSize);
-    juce::Typeface::Ptr pixel = juce::Typeface::createSystemTypefaceFor (ZYFontData::ProggyTiny_ttf,
-                                                                         (size_t) ZYFontData::ProggyTiny_ttfSize);
+    juce::Typeface::Ptr sans = juce::Typeface::createSystemTypefaceFor (
+        ZYFontData::LiberationSansRegular_ttf, (size_t) ZYFontData::LiberationSansRegular_ttfSize);
+    juce::Typeface::Ptr bold = juce::Typeface::createSystemTypefaceFor (
+        ZYFontData::LiberationSansBold_ttf, (size_t) ZYFontData::LiberationSansBold_ttfSize);
+    juce::Typeface::Ptr pixel =
+        juce::Typeface::createSystemTypefaceFor (ZYFontData::ProggyTiny_ttf, (size_t) ZYFontData::ProggyTiny_ttfSize);
 
     juce::Font regular (float height) const { return juce::Font (sans).withHeight (height); }
-    juce::Font heavy (float height) const   { return juce::Font (bold).withHeight (height); }
-    juce::Font small() const                { return juce::Font (pixel).withHeight (10.0f); }
+    juce::Font heavy (float height) const { return juce::Font (bold).withHeight (height); }
+    juce::Font small() const { return juce::Font (pixel).withHeight (10.0f); }
 };
 
 juce::Image newImage (bool alpha, int w, int h)
@@ -37,7 +37,8 @@ juce::Image newImage (bool alpha, int w, int h)
 
 void verticalGradient (juce::Graphics& g, juce::Colour top, juce::Colour bottom, juce::Rectangle<float> area)
 {
-    g.setGradientFill (juce::ColourGradient (top, area.getX(), area.getY(), bottom, area.getX(), area.getBottom(), false));
+    g.setGradientFill (
+        juce::ColourGradient (top, area.getX(), area.getY(), bottom, area.getX(), area.getBottom(), false));
 }
 
 // A dark inset field with a thin rim, behind texts and pictures.
@@ -49,8 +50,8 @@ void field (juce::Graphics& g, juce::Rectangle<float> area, float corner = 3.0f)
     g.drawRoundedRectangle (area.reduced (0.5f), corner, 1.0f);
 }
 
-void centredText (juce::Graphics& g, const juce::Font& font, juce::Colour colour, const juce::String& text,
-                  int centreX, int y, int width = 80, int height = 10)
+void centredText (juce::Graphics& g, const juce::Font& font, juce::Colour colour, const juce::String& text, int centreX,
+                  int y, int width = 80, int height = 10)
 {
     g.setColour (colour);
     g.setFont (font);
@@ -73,10 +74,12 @@ void knobFace (juce::Graphics& g, juce::Point<float> c)
     g.setColour (juce::Colour (0xff070708));
     g.fillEllipse (c.x - 21.0f, c.y - 20.0f, 42.0f, 42.0f);
 
-    verticalGradient (g, juce::Colour (0xffe6e6ea), juce::Colour (0xff77777d), { c.x - 19.0f, c.y - 19.0f, 38.0f, 38.0f });
+    verticalGradient (g, juce::Colour (0xffe6e6ea), juce::Colour (0xff77777d),
+                      { c.x - 19.0f, c.y - 19.0f, 38.0f, 38.0f });
     g.fillEllipse (c.x - 19.0f, c.y - 19.0f, 38.0f, 38.0f);
 
-    verticalGradient (g, juce::Colour (0xff9a9aa0), juce::Colour (0xffd4d4d8), { c.x - 17.0f, c.y - 17.0f, 34.0f, 34.0f });
+    verticalGradient (g, juce::Colour (0xff9a9aa0), juce::Colour (0xffd4d4d8),
+                      { c.x - 17.0f, c.y - 17.0f, 34.0f, 34.0f });
     g.fillEllipse (c.x - 17.0f, c.y - 17.0f, 34.0f, 34.0f);
 
     g.setColour (juce::Colour (0x40000000));
@@ -113,7 +116,8 @@ juce::Image windowBackground (const Fonts& fonts)
     // Brushed texture: faint horizontal lines.
     for (int y = 0; y < 447; y += 3)
     {
-        g.setColour (juce::Colour ((juce::uint8) 255, (juce::uint8) 255, (juce::uint8) 255, (juce::uint8) (3 + (y * 7) % 5)));
+        g.setColour (
+            juce::Colour ((juce::uint8) 255, (juce::uint8) 255, (juce::uint8) 255, (juce::uint8) (3 + (y * 7) % 5)));
         g.fillRect (0, y, 344, 1);
     }
 
@@ -163,10 +167,14 @@ juce::Image windowBackground (const Fonts& fonts)
     }
 
     // Knobs, with captions where their value box appears.
-    struct Knob { int x, y; const char* text; int captionY; };
-    const Knob knobs[] = { { 269, 176, "VOLUME", 235 }, { 269, 269, "PAN", 326 },
-                           { 26, 372, "SEMI", 429 },    { 106, 372, "CENT", 429 },
-                           { 187, 372, "SEMI", 429 },   { 269, 372, "CENT", 429 } };
+    struct Knob
+    {
+        int x, y;
+        const char* text;
+        int captionY;
+    };
+    const Knob knobs[] = { { 269, 176, "VOLUME", 235 }, { 269, 269, "PAN", 326 },  { 26, 372, "SEMI", 429 },
+                           { 106, 372, "CENT", 429 },   { 187, 372, "SEMI", 429 }, { 269, 372, "CENT", 429 } };
 
     for (const auto& k : knobs)
     {
@@ -276,7 +284,8 @@ juce::Image sliderThumb()
 void instrumentCell (juce::Graphics& g, const Fonts& fonts, int n, juce::Rectangle<float> cell)
 {
     const auto hue = (float) ((n * 37) % 100) / 100.0f;
-    verticalGradient (g, juce::Colour::fromHSV (hue, 0.35f, 0.30f, 1.0f), juce::Colour::fromHSV (hue, 0.45f, 0.12f, 1.0f), cell);
+    verticalGradient (g, juce::Colour::fromHSV (hue, 0.35f, 0.30f, 1.0f),
+                      juce::Colour::fromHSV (hue, 0.45f, 0.12f, 1.0f), cell);
     g.fillRect (cell);
 
     const auto c = cell.getCentre();
@@ -354,7 +363,9 @@ juce::Image meter (bool lit)
             continue;
 
         const auto fromTop = (float) y / 51.0f;
-        juce::Colour c = fromTop < 0.12f ? juce::Colour (0xffe83a2a) : fromTop < 0.35f ? juce::Colour (0xffe8c02a) : juce::Colour (0xff3ad04a);
+        juce::Colour c = fromTop < 0.12f   ? juce::Colour (0xffe83a2a)
+                         : fromTop < 0.35f ? juce::Colour (0xffe8c02a)
+                                           : juce::Colour (0xff3ad04a);
         g.setColour (lit ? c : c.withMultipliedBrightness (0.22f));
         g.fillRect (1, y, 7, 1);
     }
@@ -381,7 +392,8 @@ juce::Image aboutBackground (const Fonts& fonts)
     g.drawEllipse (c.x - 44.0f, c.y - 44.0f, 88.0f, 88.0f, 3.0f);
     g.drawEllipse (c.x - 36.0f, c.y - 36.0f, 72.0f, 72.0f, 1.0f);
     g.setFont (fonts.heavy (54.0f));
-    g.drawText ("Z", juce::Rectangle<float> (c.x - 36.0f, c.y - 34.0f, 72.0f, 68.0f), juce::Justification::centred, false);
+    g.drawText ("Z", juce::Rectangle<float> (c.x - 36.0f, c.y - 34.0f, 72.0f, 68.0f), juce::Justification::centred,
+                false);
 
     g.setColour (rim);
     g.drawLine (16.0f, 174.5f, 305.0f, 174.5f, 1.0f);
@@ -398,7 +410,8 @@ void panelFace (juce::Graphics& g, int w, int h)
 
     for (int y = 0; y < h; y += 3)
     {
-        g.setColour (juce::Colour ((juce::uint8) 255, (juce::uint8) 255, (juce::uint8) 255, (juce::uint8) (3 + (y * 7) % 5)));
+        g.setColour (
+            juce::Colour ((juce::uint8) 255, (juce::uint8) 255, (juce::uint8) 255, (juce::uint8) (3 + (y * 7) % 5)));
         g.fillRect (0, y, w, 1);
     }
 
@@ -426,8 +439,7 @@ juce::Image librarianBackground (const Fonts& fonts)
     leftText (g, fonts.small(), caption, "CHOOSE AN ITEM, PLAY IT, DRAG ITS NAME OUT AS MIDI", 24, 48, 400);
 
     // The tables' fields, with their captions; light enough for the selected row's shade to show.
-    const auto tableField = [&g] (juce::Rectangle<float> area)
-    {
+    const auto tableField = [&g] (juce::Rectangle<float> area) {
         g.setColour (juce::Colour (0xff2c2c34));
         g.fillRoundedRectangle (area, 4.0f);
         g.setColour (rim);
@@ -479,8 +491,7 @@ juce::Image transportButton (int w, int h, int state, const std::function<void (
 
 juce::Image playButton (const Fonts& fonts, int state)
 {
-    return transportButton (state == 0 ? 84 : 85, 28, state, [&] (juce::Graphics& g, juce::Colour c)
-    {
+    return transportButton (state == 0 ? 84 : 85, 28, state, [&] (juce::Graphics& g, juce::Colour c) {
         juce::Path triangle;
         triangle.addTriangle (16.0f, 8.0f, 16.0f, 20.0f, 26.0f, 14.0f);
         g.setColour (c);
@@ -492,8 +503,7 @@ juce::Image playButton (const Fonts& fonts, int state)
 
 juce::Image speedButton (const Fonts& fonts, int state, bool half)
 {
-    return transportButton (83, 28, state, [&] (juce::Graphics& g, juce::Colour c)
-    {
+    return transportButton (83, 28, state, [&] (juce::Graphics& g, juce::Colour c) {
         g.setColour (c);
         g.setFont (fonts.heavy (12.0f));
         g.drawText (half ? "SPEED /2" : "SPEED x2", 4, 7, 75, 14, juce::Justification::centred, false);
@@ -508,7 +518,8 @@ juce::Image paneToggle (const Fonts& fonts, int w, int h, bool over, bool shown)
     const auto faceHeight = juce::jmin (h, 26);
     const juce::Rectangle<float> face (0.5f, 0.5f, (float) w - 1.0f, (float) faceHeight - 1.0f);
 
-    verticalGradient (g, juce::Colour (0xff3c3c44).withMultipliedBrightness (over ? 1.3f : 1.0f), juce::Colour (0xff202026), face);
+    verticalGradient (g, juce::Colour (0xff3c3c44).withMultipliedBrightness (over ? 1.3f : 1.0f),
+                      juce::Colour (0xff202026), face);
     g.fillRoundedRectangle (face, 5.0f);
     g.setColour (over || shown ? saffron : rim);
     g.drawRoundedRectangle (face, 5.0f, 1.0f);
@@ -524,7 +535,8 @@ juce::Image paneToggle (const Fonts& fonts, int w, int h, bool over, bool shown)
     g.setColour (over || shown ? saffron : caption);
     g.fillPath (arrow);
     g.setFont (fonts.heavy (11.0f));
-    g.drawText (shown ? "HIDE SEQUENCE" : "SHOW SEQUENCE", 24, 0, w - 28, faceHeight, juce::Justification::centredLeft, false);
+    g.drawText (shown ? "HIDE SEQUENCE" : "SHOW SEQUENCE", 24, 0, w - 28, faceHeight, juce::Justification::centredLeft,
+                false);
     return image;
 }
 

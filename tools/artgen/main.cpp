@@ -69,21 +69,21 @@ int writeArtwork (const juce::File& folder)
 
     juce::String index;
     index << "\nstruct Entry { const char* name; const unsigned char* data; int size; };\n"
-           << "const Entry entries[] = {\n";
+          << "const Entry entries[] = {\n";
 
     for (size_t i = 0; i < pictures.size(); ++i)
         index << "    { \"" << pictures[i].name << "\", " << arrayName ((int) i) << ", (int) sizeof ("
-               << arrayName ((int) i) << ") },\n";
+              << arrayName ((int) i) << ") },\n";
 
     index << "};\n} // namespace\n\nnamespace ZYArtData\n{\n"
-           << "const char* getNamedResource (const char* name, int& size)\n{\n"
-           << "    for (const auto& e : entries)\n"
-           << "        if (std::strcmp (e.name, name) == 0)\n"
-           << "        {\n"
-           << "            size = e.size;\n"
-           << "            return reinterpret_cast<const char*> (e.data);\n"
-           << "        }\n\n"
-           << "    size = 0;\n    return nullptr;\n}\n} // namespace ZYArtData\n";
+          << "const char* getNamedResource (const char* name, int& size)\n{\n"
+          << "    for (const auto& e : entries)\n"
+          << "        if (std::strcmp (e.name, name) == 0)\n"
+          << "        {\n"
+          << "            size = e.size;\n"
+          << "            return reinterpret_cast<const char*> (e.data);\n"
+          << "        }\n\n"
+          << "    size = 0;\n    return nullptr;\n}\n} // namespace ZYArtData\n";
     source += index.toStdString();
 
     const auto sourceFile = folder.getChildFile ("ZYArtData.cpp");

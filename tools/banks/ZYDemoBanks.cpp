@@ -27,63 +27,75 @@
 #include "rw/RWpostream.h"
 #include "strokes/QBAnyStroke.h"
 
-namespace ZYDemoBanks {
-namespace {
+namespace ZYDemoBanks
+{
+namespace
+{
 
-GTFraction frac(std::int32_t n, std::uint32_t d = 1) {
-    return GTFraction(n, d);
+GTFraction frac (std::int32_t n, std::uint32_t d = 1)
+{
+    return GTFraction (n, d);
 }
 
-QBSwar* swar(unsigned index) {
+QBSwar* swar (unsigned index)
+{
     QBSwarManager::instance().buildTables();
-    return QBSwarManager::instance().swarAt(index);
+    return QBSwarManager::instance().swarAt (index);
 }
 
 // A catalogue under construction: folders and items placed as a read would place them.
-class Library {
+class Library
+{
 public:
-    Library(const char* rootName, bool singleRoot) : catalogue_(new QBFactory) {
-        catalogue_->getContainer().setSingleRoot(singleRoot);
-        root_ = catalogue_->getContainer().addRootFolder(new QBRootFolder(rootName));
-        root_->setCatalogue(catalogue_);
+    Library (const char* rootName, bool singleRoot) : catalogue_ (new QBFactory)
+    {
+        catalogue_->getContainer().setSingleRoot (singleRoot);
+        root_ = catalogue_->getContainer().addRootFolder (new QBRootFolder (rootName));
+        root_->setCatalogue (catalogue_);
     }
 
-    QBFolder* folder(const char* name) {
-        auto* sub = new QBSubFolder(name, root_);
-        sub->setCatalogue(catalogue_);
-        root_->getSubFolders().insert(sub);
-        catalogue_->getContainer().getSubFolders().insert(sub);
+    QBFolder* folder (const char* name)
+    {
+        auto* sub = new QBSubFolder (name, root_);
+        sub->setCatalogue (catalogue_);
+        root_->getSubFolders().insert (sub);
+        catalogue_->getContainer().getSubFolders().insert (sub);
         return sub;
     }
 
     // Names are unique within a catalogue: a second item of a name is a mistake of this builder.
     template <class T>
-    T* place(QBFolder* folder, T* item) {
-        item->setFolder(folder);
-        if (folder->getItems().insert(item) != item) {
+    T* place (QBFolder* folder, T* item)
+    {
+        item->setFolder (folder);
+        if (folder->getItems().insert (item) != item)
+        {
             const std::string name = item->getName().data();
             delete item;
-            throw std::logic_error("two demo items named " + name);
+            throw std::logic_error ("two demo items named " + name);
         }
-        catalogue_->getContainer().getItems().insert(item);
+        catalogue_->getContainer().getItems().insert (item);
         return item;
     }
 
     // The rest item of the catalogue (single root) or of its root folder.
-    void setRest(QBRhythmicItem* item) {
+    void setRest (QBRhythmicItem* item)
+    {
         if (catalogue_->getContainer().isSingleRoot())
-            catalogue_->getContainer().setRestItem(item);
-        root_->setRestItem(item);
+            catalogue_->getContainer().setRestItem (item);
+        root_->setRestItem (item);
     }
 
     // A tag of the catalogue (kind 3 of its symbols) on the sequence.
-    void tag(QBRhythmicSequence* sequence, const char* text) {
-        sequence->appendTag(catalogue_->getSymbols().intern(3, RWCollectableString(text)));
+    void tag (QBRhythmicSequence* sequence, const char* text)
+    {
+        sequence->appendTag (catalogue_->getSymbols().intern (3, RWCollectableString (text)));
     }
 
     // Hands the catalogue to the instrument, which readies every item for it.
-    void attachTo(QBInstrument& instrument) {
-        instrument.attachFactory(catalogue_);
+    void attachTo (QBInstrument& instrument)
+    {
+        instrument.attachFactory (catalogue_);
         catalogue_ = nullptr;
     }
 
@@ -93,239 +105,253 @@ private:
 };
 
 // A stroke item named `name` playing the sounds (of one instrument) together, at emphasis `emphasis`.
-QBMelodicStroke* bol(Library& library, QBFolder* folder, QBInstrument& instrument, const char* name,
-                     std::initializer_list<const char*> sounds, std::int32_t emphasis = 0) {
+QBMelodicStroke* bol (Library& library, QBFolder* folder, QBInstrument& instrument, const char* name,
+                      std::initializer_list<const char*> sounds, std::int32_t emphasis = 0)
+{
     auto* stroke = new QBMelodicStroke;
-    stroke->setName(name);
-    stroke->setNameText(name);
+    stroke->setName (name);
+    stroke->setNameText (name);
     for (const char* sound : sounds)
-        stroke->getStrokes().addUnlessEqual(new QBAnyStroke(instrument.findSound(sound), nullptr, "", emphasis, 0));
-    return library.place(folder, stroke);
+        stroke->getStrokes().addUnlessEqual (new QBAnyStroke (instrument.findSound (sound), nullptr, "", emphasis, 0));
+    return library.place (folder, stroke);
 }
 
 // A note of the wind's "Main" sound, named `name`; its texts and marks come from the swar.
-QBMelodicStroke* note(Library& library, QBFolder* folder, QBInstrument& instrument, unsigned swarIndex,
-                      const char* name) {
+QBMelodicStroke* note (Library& library, QBFolder* folder, QBInstrument& instrument, unsigned swarIndex,
+                       const char* name)
+{
     auto* stroke = new QBMelodicStroke;
-    stroke->setName(name);
-    stroke->getStrokes().addUnlessEqual(new QBAnyStroke(instrument.findSound("Main"), swar(swarIndex), "", 0, 0));
-    return library.place(folder, stroke);
+    stroke->setName (name);
+    stroke->getStrokes().addUnlessEqual (new QBAnyStroke (instrument.findSound ("Main"), swar (swarIndex), "", 0, 0));
+    return library.place (folder, stroke);
 }
 
 template <class T>
-T* sequence(Library& library, QBFolder* folder, const char* name, const GTFraction& length,
-            std::initializer_list<QBRhythmicItem*> items, const GTFraction& tempo = frac(120)) {
+T* sequence (Library& library, QBFolder* folder, const char* name, const GTFraction& length,
+             std::initializer_list<QBRhythmicItem*> items, const GTFraction& tempo = frac (120))
+{
     auto* s = new T;
-    s->setName(name);
-    s->setTempo(tempo);
-    const GTFraction share = GTFraction(1, static_cast<std::uint32_t>(items.size()));
+    s->setName (name);
+    s->setTempo (tempo);
+    const GTFraction share = GTFraction (1, static_cast<std::uint32_t> (items.size()));
     for (QBRhythmicItem* item : items)
-        s->appendElement(new QBSequencedItem(item, 0, share, s));
-    s->setLength(length);
-    return library.place(folder, s);
+        s->appendElement (new QBSequencedItem (item, 0, share, s));
+    s->setLength (length);
+    return library.place (folder, s);
 }
 
-}  // namespace
+} // namespace
 
-std::unique_ptr<QBInstrument> tabla() {
+std::unique_ptr<QBInstrument> tabla()
+{
     auto instrument = std::make_unique<QBRhythmicInstrument>();
-    instrument->setName("Tabla");
-    instrument->setNoteNameStyle(1);
+    instrument->setName ("Tabla");
+    instrument->setNoteNameStyle (1);
     // The keys of the demo's tabla samples.
-    auto* left = new QBInstrumentPart("Left Hand");
-    instrument->addPart(left);
-    left->addSound("Ge", nullptr, nullptr, 40);
-    left->addSound("Ke", nullptr, nullptr, 41);
-    auto* right = new QBInstrumentPart("Right Hand");
-    instrument->addPart(right);
-    right->addSound("Na", nullptr, nullptr, 38);
-    right->addSound("Tin", nullptr, nullptr, 39);
-    right->addSound("Ta", nullptr, nullptr, 42);
-    right->addSound("Tit", nullptr, nullptr, 37);
-    auto* main = new QBInstrumentPart("Main");
-    instrument->addPart(main);
-    main->addSound("Main", nullptr, nullptr, 36);
+    auto* left = new QBInstrumentPart ("Left Hand");
+    instrument->addPart (left);
+    left->addSound ("Ge", nullptr, nullptr, 40);
+    left->addSound ("Ke", nullptr, nullptr, 41);
+    auto* right = new QBInstrumentPart ("Right Hand");
+    instrument->addPart (right);
+    right->addSound ("Na", nullptr, nullptr, 38);
+    right->addSound ("Tin", nullptr, nullptr, 39);
+    right->addSound ("Ta", nullptr, nullptr, 42);
+    right->addSound ("Tit", nullptr, nullptr, 37);
+    auto* main = new QBInstrumentPart ("Main");
+    instrument->addPart (main);
+    main->addSound ("Main", nullptr, nullptr, 36);
 
     QBInstrument& t = *instrument;
-    Library library("Root", true);
-    QBFolder* bols = library.folder("Bols");
-    QBMelodicStroke* dha = bol(library, bols, t, "DHA", {"Ge", "Na"});
-    QBMelodicStroke* dhin = bol(library, bols, t, "DHIN", {"Ge", "Tin"});
-    QBMelodicStroke* tin = bol(library, bols, t, "TIN", {"Tin"});
-    QBMelodicStroke* ta = bol(library, bols, t, "TA", {"Ta"});
-    QBMelodicStroke* na = bol(library, bols, t, "NA", {"Na"});
-    QBMelodicStroke* ge = bol(library, bols, t, "GE", {"Ge"});
-    QBMelodicStroke* ke = bol(library, bols, t, "KE", {"Ke"});
-    QBMelodicStroke* tit = bol(library, bols, t, "TIT", {"Tit"});
-    bol(library, bols, t, "DHA!", {"Ge", "Na"}, 7);
+    Library library ("Root", true);
+    QBFolder* bols = library.folder ("Bols");
+    QBMelodicStroke* dha = bol (library, bols, t, "DHA", { "Ge", "Na" });
+    QBMelodicStroke* dhin = bol (library, bols, t, "DHIN", { "Ge", "Tin" });
+    QBMelodicStroke* tin = bol (library, bols, t, "TIN", { "Tin" });
+    QBMelodicStroke* ta = bol (library, bols, t, "TA", { "Ta" });
+    QBMelodicStroke* na = bol (library, bols, t, "NA", { "Na" });
+    QBMelodicStroke* ge = bol (library, bols, t, "GE", { "Ge" });
+    QBMelodicStroke* ke = bol (library, bols, t, "KE", { "Ke" });
+    QBMelodicStroke* tit = bol (library, bols, t, "TIT", { "Tit" });
+    bol (library, bols, t, "DHA!", { "Ge", "Na" }, 7);
     auto* rest = new QBMelodicStroke;
-    rest->setName("-");
-    rest->setNameText("-");
-    library.place(bols, rest);
-    library.setRest(rest);
+    rest->setName ("-");
+    rest->setNameText ("-");
+    library.place (bols, rest);
+    library.setRest (rest);
 
-    QBFolder* cycles = library.folder("Cycles");
-    auto* teentaal = sequence<QBRhythmicCycle>(library, cycles, "Teentaal", frac(16),
-                                               {dha, dhin, dhin, dha, dha, dhin, dhin, dha,
-                                                dha, tin, tin, ta, ta, dhin, dhin, dha});
-    teentaal->addBar(new QBTali(frac(1)));
-    teentaal->addBar(new QBTali(frac(5)));
-    teentaal->addBar(new QBKhali(frac(9)));
-    teentaal->addBar(new QBTali(frac(13)));
-    teentaal->setStartBeat(frac(1));
-    teentaal->setDescription("#T:2-4 Teentaal theka");
-    library.tag(teentaal, "Practice Cycle");
-    auto* rupak = sequence<QBRhythmicCycle>(library, cycles, "Rupak", frac(7), {tin, tin, na, dhin, na, dhin, na});
-    rupak->addBar(new QBKhali(frac(1)));
-    rupak->addBar(new QBTali(frac(4)));
-    rupak->addBar(new QBTali(frac(6)));
-    rupak->setStartBeat(frac(1));
-    library.tag(rupak, "Practice Cycle");
+    QBFolder* cycles = library.folder ("Cycles");
+    auto* teentaal = sequence<QBRhythmicCycle> (
+        library, cycles, "Teentaal", frac (16),
+        { dha, dhin, dhin, dha, dha, dhin, dhin, dha, dha, tin, tin, ta, ta, dhin, dhin, dha });
+    teentaal->addBar (new QBTali (frac (1)));
+    teentaal->addBar (new QBTali (frac (5)));
+    teentaal->addBar (new QBKhali (frac (9)));
+    teentaal->addBar (new QBTali (frac (13)));
+    teentaal->setStartBeat (frac (1));
+    teentaal->setDescription ("#T:2-4 Teentaal theka");
+    library.tag (teentaal, "Practice Cycle");
+    auto* rupak = sequence<QBRhythmicCycle> (library, cycles, "Rupak", frac (7), { tin, tin, na, dhin, na, dhin, na });
+    rupak->addBar (new QBKhali (frac (1)));
+    rupak->addBar (new QBTali (frac (4)));
+    rupak->addBar (new QBTali (frac (6)));
+    rupak->setStartBeat (frac (1));
+    library.tag (rupak, "Practice Cycle");
 
-    QBFolder* patterns = library.folder("Patterns");
-    sequence<QBRhythmicPattern>(library, patterns, "Tihai 5/7", frac(5), {dha, tit, ge, dha, tit, ge, dha});
-    auto* kaida = sequence<QBRhythmicPattern>(library, patterns, "Kaida", frac(4),
-                                              {dha, dha, tit, ge, na, dha, tit, ge});
-    kaida->setPlayWindow(frac(100));
-    auto* kaidaB = sequence<QBRhythmicPattern>(library, patterns, "Kaida B", frac(4),
-                                               {ta, ta, tit, ke, na, ta, tit, ke});
-    kaidaB->setPlayWindow(frac(50100));
+    QBFolder* patterns = library.folder ("Patterns");
+    sequence<QBRhythmicPattern> (library, patterns, "Tihai 5/7", frac (5), { dha, tit, ge, dha, tit, ge, dha });
+    auto* kaida =
+        sequence<QBRhythmicPattern> (library, patterns, "Kaida", frac (4), { dha, dha, tit, ge, na, dha, tit, ge });
+    kaida->setPlayWindow (frac (100));
+    auto* kaidaB =
+        sequence<QBRhythmicPattern> (library, patterns, "Kaida B", frac (4), { ta, ta, tit, ke, na, ta, tit, ke });
+    kaidaB->setPlayWindow (frac (50100));
     auto* layout = new QBRhythmicPattern;
-    layout->setName("Kaida layout");
+    layout->setName ("Kaida layout");
     for (unsigned i = 0; i < 4; ++i)
-        layout->appendElement(new QBSequencedItem(kaida, i, frac(1, 8), layout));
-    layout->appendElement(new QBSequencedItem(kaidaB, 0, frac(1, 4), layout));
-    layout->appendElement(new QBSequencedItem(dha, 0, frac(1, 4), layout));
-    layout->setLength(frac(4));
-    library.place(patterns, layout);
+        layout->appendElement (new QBSequencedItem (kaida, i, frac (1, 8), layout));
+    layout->appendElement (new QBSequencedItem (kaidaB, 0, frac (1, 4), layout));
+    layout->appendElement (new QBSequencedItem (dha, 0, frac (1, 4), layout));
+    layout->setLength (frac (4));
+    library.place (patterns, layout);
     auto* thekaRef = new QBRhythmicPattern;
-    thekaRef->setName("Theka ref");
+    thekaRef->setName ("Theka ref");
     for (unsigned i = 0; i < 4; ++i)
-        thekaRef->appendElement(new QBSequencedItem(teentaal, 2, frac(1, 4), thekaRef));
-    thekaRef->setLength(frac(4));
-    library.place(patterns, thekaRef);
-    auto* swell = sequence<QBRhythmicPattern>(library, patterns, "Swell", frac(4), {dha, ge, na, ke});
-    swell->appendExpressionPoint(new QBSequencedPoint(1, 0, 127));
-    swell->appendExpressionPoint(new QBSequencedPoint(4, 100, 40));
+        thekaRef->appendElement (new QBSequencedItem (teentaal, 2, frac (1, 4), thekaRef));
+    thekaRef->setLength (frac (4));
+    library.place (patterns, thekaRef);
+    auto* swell = sequence<QBRhythmicPattern> (library, patterns, "Swell", frac (4), { dha, ge, na, ke });
+    swell->appendExpressionPoint (new QBSequencedPoint (1, 0, 127));
+    swell->appendExpressionPoint (new QBSequencedPoint (4, 100, 40));
 
-    library.attachTo(t);
+    library.attachTo (t);
     return instrument;
 }
 
-namespace {
+namespace
+{
 
 // The wind "General" with its part "Main" of base key `baseKey` holding the sound "Main".
-std::unique_ptr<QBInstrument> general(std::int16_t baseKey, bool drone) {
+std::unique_ptr<QBInstrument> general (std::int16_t baseKey, bool drone)
+{
     auto instrument = std::make_unique<QBWindInstrument>();
-    instrument->setName("General");
-    auto* main = new QBInstrumentPart("Main");
-    main->setBaseKey(baseKey);
-    instrument->addPart(main);
-    main->addSound("Main", swar(48), swar(84), 0);
-    if (drone) {
-        auto* part = new QBInstrumentPart("Drone");
-        part->setBaseKey(48);
-        part->setAltChannel(1);
-        instrument->addPart(part);
-        part->addSound("Jawari", swar(48), swar(72), 0);
+    instrument->setName ("General");
+    auto* main = new QBInstrumentPart ("Main");
+    main->setBaseKey (baseKey);
+    instrument->addPart (main);
+    main->addSound ("Main", swar (48), swar (84), 0);
+    if (drone)
+    {
+        auto* part = new QBInstrumentPart ("Drone");
+        part->setBaseKey (48);
+        part->setAltChannel (1);
+        instrument->addPart (part);
+        part->addSound ("Jawari", swar (48), swar (72), 0);
     }
     return instrument;
 }
 
-}  // namespace
+} // namespace
 
-std::unique_ptr<QBInstrument> bansuriAll() {
-    std::unique_ptr<QBInstrument> instrument = general(72, true);
+std::unique_ptr<QBInstrument> bansuriAll()
+{
+    std::unique_ptr<QBInstrument> instrument = general (72, true);
     QBInstrument& g = *instrument;
-    Library library("Bansuri", false);
-    QBFolder* notes = library.folder("Notes");
-    QBMelodicStroke* sa = note(library, notes, g, 60, "Sa");
-    QBMelodicStroke* re = note(library, notes, g, 62, "Re");
-    QBMelodicStroke* ga = note(library, notes, g, 64, "Ga");
-    QBMelodicStroke* ma = note(library, notes, g, 66, "Ma tivra");
-    QBMelodicStroke* pa = note(library, notes, g, 67, "Pa");
-    QBMelodicStroke* dha = note(library, notes, g, 69, "Dha");
-    QBMelodicStroke* ni = note(library, notes, g, 71, "Ni");
-    QBMelodicStroke* upperSa = note(library, notes, g, 72, "Sa upper");
-    note(library, notes, g, 61, "Re komal");
-    note(library, notes, g, 48, "Sa lower");
+    Library library ("Bansuri", false);
+    QBFolder* notes = library.folder ("Notes");
+    QBMelodicStroke* sa = note (library, notes, g, 60, "Sa");
+    QBMelodicStroke* re = note (library, notes, g, 62, "Re");
+    QBMelodicStroke* ga = note (library, notes, g, 64, "Ga");
+    QBMelodicStroke* ma = note (library, notes, g, 66, "Ma tivra");
+    QBMelodicStroke* pa = note (library, notes, g, 67, "Pa");
+    QBMelodicStroke* dha = note (library, notes, g, 69, "Dha");
+    QBMelodicStroke* ni = note (library, notes, g, 71, "Ni");
+    QBMelodicStroke* upperSa = note (library, notes, g, 72, "Sa upper");
+    note (library, notes, g, 61, "Re komal");
+    note (library, notes, g, 48, "Sa lower");
     auto* rest = new QBMelodicStroke;
-    rest->setName("-");
-    library.place(notes, rest);
-    library.setRest(rest);
+    rest->setName ("-");
+    library.place (notes, rest);
+    library.setRest (rest);
 
-    QBFolder* phrases = library.folder("Phrases");
-    auto* aaroh = sequence<QBRhythmicPattern>(library, phrases, "Aaroh", frac(8),
-                                              {sa, re, ga, ma, pa, dha, ni, upperSa}, frac(90));
-    aaroh->setWrapAt(frac(4));
+    QBFolder* phrases = library.folder ("Phrases");
+    auto* aaroh = sequence<QBRhythmicPattern> (library, phrases, "Aaroh", frac (8),
+                                               { sa, re, ga, ma, pa, dha, ni, upperSa }, frac (90));
+    aaroh->setWrapAt (frac (4));
     // Pa glides up two eighths of the swing into Dha, which is not struck again.
-    aaroh->getElement(4)->ensureOverride();
-    aaroh->getElement(4)->getOverride()->setMeend(2);
+    aaroh->getElement (4)->ensureOverride();
+    aaroh->getElement (4)->getOverride()->setMeend (2);
 
-    library.attachTo(g);
+    library.attachTo (g);
     return instrument;
 }
 
-std::unique_ptr<QBInstrument> bansuriYaman() {
-    std::unique_ptr<QBInstrument> instrument = general(60, false);
+std::unique_ptr<QBInstrument> bansuriYaman()
+{
+    std::unique_ptr<QBInstrument> instrument = general (60, false);
     QBInstrument& g = *instrument;
-    Library library("Yaman", false);
-    QBFolder* phrases = library.folder("Phrases");
-    QBMelodicStroke* lowNi = note(library, phrases, g, 59, "Ni lower");
-    QBMelodicStroke* re = note(library, phrases, g, 62, "Re");
-    QBMelodicStroke* ga = note(library, phrases, g, 64, "Ga");
-    QBMelodicStroke* sa = note(library, phrases, g, 60, "Sa");
-    auto* pakad = sequence<QBRhythmicPattern>(library, phrases, "Pakad", frac(5), {lowNi, re, ga, re, sa}, frac(80));
+    Library library ("Yaman", false);
+    QBFolder* phrases = library.folder ("Phrases");
+    QBMelodicStroke* lowNi = note (library, phrases, g, 59, "Ni lower");
+    QBMelodicStroke* re = note (library, phrases, g, 62, "Re");
+    QBMelodicStroke* ga = note (library, phrases, g, 64, "Ga");
+    QBMelodicStroke* sa = note (library, phrases, g, 60, "Sa");
+    auto* pakad =
+        sequence<QBRhythmicPattern> (library, phrases, "Pakad", frac (5), { lowNi, re, ga, re, sa }, frac (80));
     // Ga glides down two eighths of the swing into Re.
-    pakad->getElement(2)->ensureOverride();
-    pakad->getElement(2)->getOverride()->setMeend(-2);
-    pakad->appendExpressionPoint(new QBSequencedPoint(1, 0, 100));
-    pakad->appendExpressionPoint(new QBSequencedPoint(3, 0, 120));
-    pakad->appendExpressionPoint(new QBSequencedPoint(5, 50, 90));
+    pakad->getElement (2)->ensureOverride();
+    pakad->getElement (2)->getOverride()->setMeend (-2);
+    pakad->appendExpressionPoint (new QBSequencedPoint (1, 0, 100));
+    pakad->appendExpressionPoint (new QBSequencedPoint (3, 0, 120));
+    pakad->appendExpressionPoint (new QBSequencedPoint (5, 50, 90));
 
-    library.attachTo(g);
+    library.attachTo (g);
     return instrument;
 }
 
-std::string componentsText(QBInstrument* instrument) {
+std::string componentsText (QBInstrument* instrument)
+{
     QBRegisterEngineClasses();
     QBComponentsFile file;
-    file.setRoot(instrument);
-    std::ostringstream out(std::ios::binary);
-    RWpostream stream(out);
-    stream << static_cast<const RWCollectable*>(&file);
-    file.setRoot(nullptr);
+    file.setRoot (instrument);
+    std::ostringstream out (std::ios::binary);
+    RWpostream stream (out);
+    stream << static_cast<const RWCollectable*> (&file);
+    file.setRoot (nullptr);
     return out.str();
 }
 
-std::vector<std::string> writeAll(const std::filesystem::path& basesFolder) {
+std::vector<std::string> writeAll (const std::filesystem::path& basesFolder)
+{
     std::error_code error;
-    std::filesystem::create_directories(basesFolder, error);
+    std::filesystem::create_directories (basesFolder, error);
     if (error)
-        throw std::runtime_error("cannot make the folder " + basesFolder.string());
-    const struct {
+        throw std::runtime_error ("cannot make the folder " + basesFolder.string());
+    const struct
+    {
         const char* name;
         std::unique_ptr<QBInstrument> (*build)();
-    } files[] = {{"Tabla.hvb", &tabla}, {"All.hvb", &bansuriAll}, {"Yaman.hvb", &bansuriYaman}};
+    } files[] = { { "Tabla.hvb", &tabla }, { "All.hvb", &bansuriAll }, { "Yaman.hvb", &bansuriYaman } };
     std::vector<std::string> written;
-    for (const auto& file : files) {
+    for (const auto& file : files)
+    {
         std::unique_ptr<QBInstrument> instrument = file.build();
-        const std::string text = componentsText(instrument.get());
+        const std::string text = componentsText (instrument.get());
         const std::filesystem::path target = basesFolder / file.name;
-        const std::filesystem::path temporary = basesFolder / (std::string(file.name) + ".tmp");
+        const std::filesystem::path temporary = basesFolder / (std::string (file.name) + ".tmp");
         {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            std::ofstream out (temporary, std::ios::binary | std::ios::trunc);
             out << text;
             out.close();
-            if (!out)
-                throw std::runtime_error("cannot write " + temporary.string());
+            if (! out)
+                throw std::runtime_error ("cannot write " + temporary.string());
         }
-        std::filesystem::rename(temporary, target, error);
+        std::filesystem::rename (temporary, target, error);
         if (error)
-            throw std::runtime_error("cannot write " + target.string());
-        written.push_back(file.name);
+            throw std::runtime_error ("cannot write " + target.string());
+        written.push_back (file.name);
     }
     return written;
 }
 
-}  // namespace ZYDemoBanks
+} // namespace ZYDemoBanks

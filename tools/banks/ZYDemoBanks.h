@@ -15,7 +15,8 @@
 
 class QBInstrument;
 
-namespace ZYDemoBanks {
+namespace ZYDemoBanks
+{
 
 // The instrument of each file, with its catalogue attached.
 std::unique_ptr<QBInstrument> tabla();
@@ -23,10 +24,10 @@ std::unique_ptr<QBInstrument> bansuriAll();
 std::unique_ptr<QBInstrument> bansuriYaman();
 
 // The component file text of the instrument, as the engine writes it.
-std::string componentsText(QBInstrument* instrument);
+std::string componentsText (QBInstrument* instrument);
 
 // Writes the three files into the folder (made when missing), each through a temporary file renamed
 // into place; the names of the files written. Throws std::runtime_error when a file cannot be written.
-std::vector<std::string> writeAll(const std::filesystem::path& basesFolder);
+std::vector<std::string> writeAll (const std::filesystem::path& basesFolder);
 
-}  // namespace ZYDemoBanks
+} // namespace ZYDemoBanks

@@ -11,17 +11,22 @@
 #include "ZYDemoBanks.h"
 #include "log/ZYLog.h"
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        zyLog("zymakebanks", "usage: zymakebanks BASES_FOLDER");
+int main (int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        zyLog ("zymakebanks", "usage: zymakebanks BASES_FOLDER");
         return 2;
     }
-    try {
-        for (const std::string& name : ZYDemoBanks::writeAll(argv[1]))
-            zyLog("zymakebanks", "wrote " + name);
+    try
+    {
+        for (const std::string& name : ZYDemoBanks::writeAll (argv[1]))
+            zyLog ("zymakebanks", "wrote " + name);
         return 0;
-    } catch (const std::exception& e) {
-        zyLog("zymakebanks", e.what());
+    }
+    catch (const std::exception& e)
+    {
+        zyLog ("zymakebanks", e.what());
         return 1;
     }
 }

@@ -23,10 +23,10 @@ enum Bol
 
 struct Stroke
 {
-    double beat;   // from the start of the cycle
+    double beat; // from the start of the cycle
     int bol;
     int velocity;
-    double beats;  // how long the key is held
+    double beats; // how long the key is held
 };
 
 void addNote (juce::MidiMessageSequence& track, int channel, double beat, int note, int velocity, double beats)
@@ -53,11 +53,11 @@ std::vector<Stroke> teental (bool lastCycle)
         int velocity = 78 + (m % 2 == 0 ? 6 : 0);
 
         if (m == 0)
-            velocity = 112;             // sam
+            velocity = 112; // sam
         else if (m == 4 || m == 12)
-            velocity = 96;              // the other claps
+            velocity = 96; // the other claps
         else if (m >= 8 && m < 12)
-            velocity = 66;              // the wave (khali): lighter
+            velocity = 66; // the wave (khali): lighter
 
         if (lastCycle && m >= 12)
             break;
@@ -68,7 +68,7 @@ std::vector<Stroke> teental (bool lastCycle)
     if (lastCycle)
     {
         // A closing run in eighths over the last four beats.
-        const std::pair<int, int> run[8] = { { Na, 92 }, { Ka, 70 }, { Dhin, 90 }, { Ge, 72 },
+        const std::pair<int, int> run[8] = { { Na, 92 },   { Ka, 70 }, { Dhin, 90 }, { Ge, 72 },
                                              { Dhin, 94 }, { Na, 80 }, { Dha, 100 }, { Tun, 76 } };
 
         for (int i = 0; i < 8; ++i)

@@ -74,7 +74,8 @@ void addSlap (std::vector<double>& out, double rate, double gain, juce::Random& 
     {
         const double t = (double) i / rate;
         lowpass += 0.12 * (random.nextDouble() * 2.0 - 1.0 - lowpass);
-        out[i] += gain * (2.5 * lowpass * std::exp (-t / 0.018) + 0.5 * std::sin (twoPi * 110.0 * t) * std::exp (-t / 0.03));
+        out[i] +=
+            gain * (2.5 * lowpass * std::exp (-t / 0.018) + 0.5 * std::sin (twoPi * 110.0 * t) * std::exp (-t / 0.03));
     }
 }
 
@@ -116,26 +117,27 @@ std::vector<Sample> tablaStrokes()
     const double sa = noteHz (60); // the treble drum is tuned to Sa
 
     // Na: struck on the rim, ringing with its harmonic modes.
-    const auto na = [sa] (double brightness, double click)
-    {
-        return [=] (std::vector<double>& s, double rate, juce::Random& r)
-        {
+    const auto na = [sa] (double brightness, double click) {
+        return [=] (std::vector<double>& s, double rate, juce::Random& r) {
             addTreble (s, rate, sa,
-                       { { 1.0, 1.0, 0.55 }, { 0.55 * brightness, 2.0, 0.35 }, { 0.4 * brightness, 3.0, 0.25 },
-                         { 0.25 * brightness, 4.0, 0.18 }, { 0.15 * brightness, 5.0, 0.12 }, { 0.1, 2.92, 0.06 } },
+                       { { 1.0, 1.0, 0.55 },
+                         { 0.55 * brightness, 2.0, 0.35 },
+                         { 0.4 * brightness, 3.0, 0.25 },
+                         { 0.25 * brightness, 4.0, 0.18 },
+                         { 0.15 * brightness, 5.0, 0.12 },
+                         { 0.1, 2.92, 0.06 } },
                        click, r);
         };
     };
 
     // Tin: damped at the centre, the fundamental weak, the upper modes ringing.
-    const auto tin = [sa] (std::vector<double>& s, double rate, juce::Random& r)
-    {
-        addTreble (s, rate, sa, { { 0.25, 1.0, 0.25 }, { 0.8, 2.0, 0.4 }, { 0.55, 3.0, 0.3 }, { 0.3, 4.0, 0.2 } }, 0.3, r);
+    const auto tin = [sa] (std::vector<double>& s, double rate, juce::Random& r) {
+        addTreble (s, rate, sa, { { 0.25, 1.0, 0.25 }, { 0.8, 2.0, 0.4 }, { 0.55, 3.0, 0.3 }, { 0.3, 4.0, 0.2 } }, 0.3,
+                   r);
     };
 
     // Tun: the open fundamental, long.
-    const auto tun = [sa] (std::vector<double>& s, double rate, juce::Random& r)
-    {
+    const auto tun = [sa] (std::vector<double>& s, double rate, juce::Random& r) {
         addTreble (s, rate, sa, { { 1.0, 1.0, 1.1 }, { 0.2, 2.0, 0.5 }, { 0.08, 3.0, 0.3 } }, 0.2, r);
     };
 
@@ -144,25 +146,26 @@ std::vector<Sample> tablaStrokes()
     samples.push_back (tablaSample ("TablaNaHard", 1.0, 0.8, na (1.2, 0.9)));
     samples.push_back (tablaSample ("TablaTin", 0.9, 0.6, tin));
     samples.push_back (tablaSample ("TablaTun", 1.6, 0.7, tun));
-    samples.push_back (tablaSample ("TablaGe", 1.2, 0.85, [] (std::vector<double>& s, double rate, juce::Random&)
-                                    { addBass (s, rate, 1.0, 0.45, 22.0); }));
-    samples.push_back (tablaSample ("TablaKa", 0.3, 0.6, [] (std::vector<double>& s, double rate, juce::Random& r)
-                                    { addSlap (s, rate, 1.0, r); }));
-    samples.push_back (tablaSample ("TablaDhaSoft", 1.2, 0.5, [na] (std::vector<double>& s, double rate, juce::Random& r)
-                                    {
-                                        na (0.6, 0.3) (s, rate, r);
-                                        addBass (s, rate, 0.7, 0.4, 18.0);
-                                    }));
-    samples.push_back (tablaSample ("TablaDhaHard", 1.2, 0.72, [na] (std::vector<double>& s, double rate, juce::Random& r)
-                                    {
-                                        na (1.2, 0.9) (s, rate, r);
-                                        addBass (s, rate, 0.9, 0.5, 25.0);
-                                    }));
-    samples.push_back (tablaSample ("TablaDhin", 1.2, 0.8, [tin] (std::vector<double>& s, double rate, juce::Random& r)
-                                    {
-                                        tin (s, rate, r);
-                                        addBass (s, rate, 0.8, 0.5, 22.0);
-                                    }));
+    samples.push_back (tablaSample ("TablaGe", 1.2, 0.85, [] (std::vector<double>& s, double rate, juce::Random&) {
+        addBass (s, rate, 1.0, 0.45, 22.0);
+    }));
+    samples.push_back (tablaSample (
+        "TablaKa", 0.3, 0.6, [] (std::vector<double>& s, double rate, juce::Random& r) { addSlap (s, rate, 1.0, r); }));
+    samples.push_back (
+        tablaSample ("TablaDhaSoft", 1.2, 0.5, [na] (std::vector<double>& s, double rate, juce::Random& r) {
+            na (0.6, 0.3) (s, rate, r);
+            addBass (s, rate, 0.7, 0.4, 18.0);
+        }));
+    samples.push_back (
+        tablaSample ("TablaDhaHard", 1.2, 0.72, [na] (std::vector<double>& s, double rate, juce::Random& r) {
+            na (1.2, 0.9) (s, rate, r);
+            addBass (s, rate, 0.9, 0.5, 25.0);
+        }));
+    samples.push_back (
+        tablaSample ("TablaDhin", 1.2, 0.8, [tin] (std::vector<double>& s, double rate, juce::Random& r) {
+            tin (s, rate, r);
+            addBass (s, rate, 0.8, 0.5, 22.0);
+        }));
     return samples;
 }
 

@@ -9,9 +9,9 @@ namespace ZYDemoSounds
 {
 struct Sample
 {
-    juce::String name;            // file stem
+    juce::String name; // file stem
     double sampleRate;
-    int bitsPerSample;            // 16 / 24 integer, 32 float
+    int bitsPerSample; // 16 / 24 integer, 32 float
     juce::AudioBuffer<float> audio;
 };
 
@@ -24,7 +24,7 @@ std::vector<Sample> tablaStrokes();
 // frames droneLoopStart and droneLoopEnd. 48 kHz, 24-bit, stereo.
 Sample tanpuraDrone();
 constexpr int droneLoopStart = 24000;
-constexpr int dronePeriod = 367;                       // frames per cycle: 48000 / 367 = 130.79 Hz
+constexpr int dronePeriod = 367; // frames per cycle: 48000 / 367 = 130.79 Hz
 constexpr int droneLoopEnd = droneLoopStart + dronePeriod * 262;
 
 // Plucked strings with a buzzing bridge at two roots (notes 48 and 72).
@@ -36,6 +36,6 @@ std::vector<Sample> pluckedStrings();
 // 16-bit, mono.
 Sample bansuriTone();
 constexpr int windLoopStart = 22050;
-constexpr int windPeriod = 84;                         // frames per cycle: 44100 / 84 = 525 Hz
+constexpr int windPeriod = 84; // frames per cycle: 44100 / 84 = 525 Hz
 constexpr int windLoopEnd = windLoopStart + windPeriod * 525;
 } // namespace ZYDemoSounds

@@ -14,10 +14,10 @@ struct ZYHostTransport
 {
     double sampleRate = 44100.0;
     int blockSize = 512;
-    double tempo = 120.0;      // 0: the host gives no tempo
-    double startPpq = 0.0;     // position at sample 0, in quarter notes
+    double tempo = 120.0;  // 0: the host gives no tempo
+    double startPpq = 0.0; // position at sample 0, in quarter notes
     bool playing = true;
-    bool answersTime = true;   // false: audioMasterGetTime answers nothing
+    bool answersTime = true; // false: audioMasterGetTime answers nothing
     std::int64_t samplePosition = 0;
 };
 
@@ -34,7 +34,7 @@ public:
     ZYVstLibrary& operator= (const ZYVstLibrary&) = delete;
 
     using EntryPoint = AEffect* (*) (audioMasterCallback);
-    EntryPoint getEntryPoint() const noexcept  { return entry; }
+    EntryPoint getEntryPoint() const noexcept { return entry; }
     const std::string& getPath() const noexcept { return path; }
 
 private:
@@ -54,18 +54,18 @@ public:
     ZYVstPlugin (const ZYVstPlugin&) = delete;
     ZYVstPlugin& operator= (const ZYVstPlugin&) = delete;
 
-    AEffect& effect() const noexcept           { return *fx; }
+    AEffect& effect() const noexcept { return *fx; }
     std::intptr_t dispatch (int opcode, int index = 0, std::intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f);
 
     std::string getString (int opcode, int index = 0);
-    std::string getParameterName (int index)      { return getString (effGetParamName, index); }
-    std::string getParameterDisplay (int index)   { return getString (effGetParamDisplay, index); }
-    std::string getParameterLabel (int index)     { return getString (effGetParamLabel, index); }
+    std::string getParameterName (int index) { return getString (effGetParamName, index); }
+    std::string getParameterDisplay (int index) { return getString (effGetParamDisplay, index); }
+    std::string getParameterLabel (int index) { return getString (effGetParamLabel, index); }
     std::string getProgramName (int index);
-    float getParameter (int index)                { return fx->getParameter (fx, index); }
-    void setParameter (int index, float value)    { fx->setParameter (fx, index, value); }
-    int getProgram()                              { return (int) dispatch (effGetProgram); }
-    void setProgram (int index)                   { dispatch (effSetProgram, 0, index); }
+    float getParameter (int index) { return fx->getParameter (fx, index); }
+    void setParameter (int index, float value) { fx->setParameter (fx, index, value); }
+    int getProgram() { return (int) dispatch (effGetProgram); }
+    void setProgram (int index) { dispatch (effSetProgram, 0, index); }
 
     std::vector<std::uint8_t> getChunk();
     void setChunk (const std::vector<std::uint8_t>& data);

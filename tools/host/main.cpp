@@ -169,41 +169,62 @@ Options parseArguments (int argc, char** argv)
     for (int i = 2; i < argc; ++i)
     {
         const std::string a = argv[i];
-        auto value = [&]() -> std::string
-        {
+        auto value = [&]() -> std::string {
             if (i + 1 >= argc)
                 throw UsageError (a + " needs a value");
 
             return argv[++i];
         };
 
-        if (a == "--info")                 o.info = true;
-        else if (a == "--float")           o.floatOutput = true;
-        else if (a == "--automation")      o.printAutomation = true;
-        else if (a == "--stopped")         o.transport.playing = false;
-        else if (a == "--no-time")         o.transport.answersTime = false;
-        else if (a == "--rate")            o.transport.sampleRate = toNumber (value(), "sample rate");
-        else if (a == "--block")           o.transport.blockSize = toInteger (value(), "block size");
-        else if (a == "--tempo")           o.transport.tempo = toNumber (value(), "tempo");
-        else if (a == "--ppq")             o.transport.startPpq = toNumber (value(), "position");
-        else if (a == "--load-state")      o.loadState = value();
-        else if (a == "--save-state")      o.saveState = value();
-        else if (a == "--program")         o.program = value();
-        else if (a == "--midi")            o.midiFile = value();
-        else if (a == "--out")             o.outFile = value();
+        if (a == "--info")
+            o.info = true;
+        else if (a == "--float")
+            o.floatOutput = true;
+        else if (a == "--automation")
+            o.printAutomation = true;
+        else if (a == "--stopped")
+            o.transport.playing = false;
+        else if (a == "--no-time")
+            o.transport.answersTime = false;
+        else if (a == "--rate")
+            o.transport.sampleRate = toNumber (value(), "sample rate");
+        else if (a == "--block")
+            o.transport.blockSize = toInteger (value(), "block size");
+        else if (a == "--tempo")
+            o.transport.tempo = toNumber (value(), "tempo");
+        else if (a == "--ppq")
+            o.transport.startPpq = toNumber (value(), "position");
+        else if (a == "--load-state")
+            o.loadState = value();
+        else if (a == "--save-state")
+            o.saveState = value();
+        else if (a == "--program")
+            o.program = value();
+        else if (a == "--midi")
+            o.midiFile = value();
+        else if (a == "--out")
+            o.outFile = value();
         else if (a == "--length")
         {
             o.length = toNumber (value(), "length");
             o.lengthGiven = true;
         }
-        else if (a == "--note")            addNote (o, value());
-        else if (a == "--list")            o.list = true;
-        else if (a == "--preview")         o.preview = true;
-        else if (a == "--folder")          o.folder = value();
-        else if (a == "--item")            o.item = value();
-        else if (a == "--export-midi")     o.exportMidi = value();
-        else if (a == "--halve")           o.speedChanges.push_back (-1);
-        else if (a == "--double")          o.speedChanges.push_back (1);
+        else if (a == "--note")
+            addNote (o, value());
+        else if (a == "--list")
+            o.list = true;
+        else if (a == "--preview")
+            o.preview = true;
+        else if (a == "--folder")
+            o.folder = value();
+        else if (a == "--item")
+            o.item = value();
+        else if (a == "--export-midi")
+            o.exportMidi = value();
+        else if (a == "--halve")
+            o.speedChanges.push_back (-1);
+        else if (a == "--double")
+            o.speedChanges.push_back (1);
         else if (a == "--cycles")
         {
             const auto v = value();
@@ -426,7 +447,8 @@ void writeWav (const std::string& path, const juce::AudioBuffer<float>& audio, d
 // ---- the library, through the plug-in's own calls ----------------------------
 
 // One of the plug-in's own calls; its text answer (grown until it fits) into text.
-std::intptr_t vendorCall (ZYVstPlugin& plugin, ZYVendorOperation operation, ZYVendorCall& call, std::string* text = nullptr)
+std::intptr_t vendorCall (ZYVstPlugin& plugin, ZYVendorOperation operation, ZYVendorCall& call,
+                          std::string* text = nullptr)
 {
     std::vector<char> buffer (text != nullptr ? 4096 : 0);
 
@@ -682,8 +704,7 @@ int run (const Options& options)
     std::vector<std::vector<float>> out;
 
     // One block from pos, n samples long, into the output when it is kept.
-    auto processBlock = [&] (std::int64_t pos, int n, bool keep)
-    {
+    auto processBlock = [&] (std::int64_t pos, int n, bool keep) {
         std::vector<std::vector<ZYVstPlugin::MidiEvent>> perLayer (layers.size());
 
         while (next < events.size() && (std::int64_t) std::llround (events[next].seconds * rate) < pos + n)
@@ -742,8 +763,9 @@ int run (const Options& options)
             // The preview runs on the plug-in's own wall clock: its blocks are
             // given at the pace they would be played.
             if (o.preview)
-                std::this_thread::sleep_until (wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration> (
-                                                              std::chrono::duration<double> ((double) pos / rate)));
+                std::this_thread::sleep_until (wallStart
+                                               + std::chrono::duration_cast<std::chrono::steady_clock::duration> (
+                                                   std::chrono::duration<double> ((double) pos / rate)));
 
             processBlock (pos, (int) std::min<std::int64_t> (block, total - pos), true);
         }

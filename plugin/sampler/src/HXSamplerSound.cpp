@@ -9,7 +9,7 @@ namespace
 {
 constexpr double minSourceRate = 1000.0;
 constexpr double maxSourceRate = 768000.0;
-}
+} // namespace
 
 bool HXSamplerSound::isPlayable (const juce::AudioFormatReader& source, juce::String* reason)
 {
@@ -81,10 +81,10 @@ void HXSamplerSound::fitLoop()
 {
     if (loopEnd > 0 && (loopStart < 0 || loopEnd <= loopStart || loopEnd > length))
     {
-        zyLog ("sampler", (juce::String ("loop ") + juce::String (loopStart) + ".." + juce::String (loopEnd)
-                           + " does not fit \"" + name + "\" (" + juce::String (length)
-                           + " frames); played without loop")
-                              .toStdString());
+        zyLog ("sampler",
+               (juce::String ("loop ") + juce::String (loopStart) + ".." + juce::String (loopEnd) + " does not fit \""
+                + name + "\" (" + juce::String (length) + " frames); played without loop")
+                   .toStdString());
     }
 
     if (loopEnd <= 0 || loopStart < 0 || loopEnd <= loopStart || loopEnd > length)

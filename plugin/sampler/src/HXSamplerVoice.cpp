@@ -38,8 +38,8 @@ void HXSamplerVoice::startNote (int midiNoteNumber, int midiChannel, float veloc
     velocityGain = velocity;
 
     // Envelope lengths in source frames.
-    const int attackFrames  = juce::roundToInt (parameters.attack * sourceRate);
-    const int decayFrames   = parameters.sustain == 1.0f ? 0 : juce::roundToInt (parameters.decay * sourceRate);
+    const int attackFrames = juce::roundToInt (parameters.attack * sourceRate);
+    const int decayFrames = parameters.sustain == 1.0f ? 0 : juce::roundToInt (parameters.decay * sourceRate);
     const int releaseFrames = juce::roundToInt (std::max (0.01f, parameters.release * 10.0f) * sourceRate);
 
     envelope.start (attackFrames, decayFrames, releaseFrames, pitchRatio * increment);
@@ -78,11 +78,11 @@ namespace
 struct Run
 {
     const float* inL;
-    const float* inR;      // the left channel again for a mono zone
+    const float* inR; // the left channel again for a mono zone
     float* outL;
-    float* outR;           // null for a mono output
+    float* outR; // null for a mono output
     double step;
-    double wrapAt;         // past this the position wraps or the zone ends
+    double wrapAt; // past this the position wraps or the zone ends
     double length;
     int loopStart, loopEnd;
     float velocityGain, sustain, outGainL, outGainR;
@@ -127,7 +127,7 @@ inline void renderSample (const Run& r, float* outL, float* outR, double pos, fl
 inline __m128 interpolate (const float* in, int i0, int i1, int i2, int i3, __m128 alpha, __m128 invAlpha) noexcept
 {
     auto pair = [in] (int i) { return _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (in + i))); };
-    const __m128 t01 = _mm_unpacklo_ps (pair (i0), pair (i1));   // in[i0], in[i1], in[i0 + 1], in[i1 + 1]
+    const __m128 t01 = _mm_unpacklo_ps (pair (i0), pair (i1)); // in[i0], in[i1], in[i0 + 1], in[i1 + 1]
     const __m128 t23 = _mm_unpacklo_ps (pair (i2), pair (i3));
     const __m128 here = _mm_movelh_ps (t01, t23);
     const __m128 next = _mm_movehl_ps (t23, t01);
@@ -175,9 +175,9 @@ int renderRun (Run& r, int k, int n) noexcept
             {
                 const int i0 = (int) pos, i1 = (int) p1, i2 = (int) p2, i3 = (int) p3;
                 const __m128d at01 = _mm_setr_pd (pos, p1), at23 = _mm_setr_pd (p2, p3);
-                const __m128 alpha = _mm_movelh_ps (
-                    _mm_cvtpd_ps (_mm_sub_pd (at01, _mm_cvtepi32_pd (_mm_cvttpd_epi32 (at01)))),
-                    _mm_cvtpd_ps (_mm_sub_pd (at23, _mm_cvtepi32_pd (_mm_cvttpd_epi32 (at23)))));
+                const __m128 alpha =
+                    _mm_movelh_ps (_mm_cvtpd_ps (_mm_sub_pd (at01, _mm_cvtepi32_pd (_mm_cvttpd_epi32 (at01)))),
+                                   _mm_cvtpd_ps (_mm_sub_pd (at23, _mm_cvtepi32_pd (_mm_cvttpd_epi32 (at23)))));
                 const __m128 invAlpha = _mm_sub_ps (one, alpha);
 
                 __m128 left = interpolate (inL, i0, i1, i2, i3, alpha, invAlpha);
@@ -198,8 +198,8 @@ int renderRun (Run& r, int k, int n) noexcept
                 }
                 else
                 {
-                    const __m128 l = _mm_add_ps (
-                        _mm_loadu_ps (outL), _mm_mul_ps (_mm_mul_ps (outGainL, _mm_add_ps (left, right)), half));
+                    const __m128 l = _mm_add_ps (_mm_loadu_ps (outL),
+                                                 _mm_mul_ps (_mm_mul_ps (outGainL, _mm_add_ps (left, right)), half));
                     _mm_storeu_ps (outL, l);
                 }
 
@@ -219,7 +219,7 @@ int renderRun (Run& r, int k, int n) noexcept
         }
         else if (! env.next (sustainValue, level1))
         {
-            r.ended = true;   // this sample is not added
+            r.ended = true; // this sample is not added
             break;
         }
 

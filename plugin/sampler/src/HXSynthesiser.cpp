@@ -28,30 +28,52 @@ void HXSynthesiser::setParameter (int index, float value)
 {
     switch (index)
     {
-        case HXParameter::volume: volume.store (value, std::memory_order_relaxed); break;
-        case HXParameter::pan: pan.store (value, std::memory_order_relaxed); break;
+        case HXParameter::volume:
+            volume.store (value, std::memory_order_relaxed);
+            break;
+        case HXParameter::pan:
+            pan.store (value, std::memory_order_relaxed);
+            break;
         case HXParameter::pitchBendRange:
         {
-            const float tenths = value * 10.0f;   // single precision, as stored
+            const float tenths = value * 10.0f; // single precision, as stored
             setBendRange (std::floor (tenths));
             break;
         }
-        case HXParameter::attack: attack.store (value, std::memory_order_relaxed); break;
-        case HXParameter::decay: decay.store (value, std::memory_order_relaxed); break;
-        case HXParameter::sustain: sustain.store (value, std::memory_order_relaxed); break;
-        case HXParameter::fade: break;   // "Fade": no effect on the sound
-        case HXParameter::release: release.store (value, std::memory_order_relaxed); break;
-        case HXParameter::pitchMainSemi: pitchMainSemi.store (value, std::memory_order_relaxed); break;
-        case HXParameter::pitchMainCent: pitchMainCent.store (value, std::memory_order_relaxed); break;
-        case HXParameter::pitchAltSemi: pitchAltSemi.store (value, std::memory_order_relaxed); break;
-        case HXParameter::pitchAltCent: pitchAltCent.store (value, std::memory_order_relaxed); break;
-        default: break;
+        case HXParameter::attack:
+            attack.store (value, std::memory_order_relaxed);
+            break;
+        case HXParameter::decay:
+            decay.store (value, std::memory_order_relaxed);
+            break;
+        case HXParameter::sustain:
+            sustain.store (value, std::memory_order_relaxed);
+            break;
+        case HXParameter::fade:
+            break; // "Fade": no effect on the sound
+        case HXParameter::release:
+            release.store (value, std::memory_order_relaxed);
+            break;
+        case HXParameter::pitchMainSemi:
+            pitchMainSemi.store (value, std::memory_order_relaxed);
+            break;
+        case HXParameter::pitchMainCent:
+            pitchMainCent.store (value, std::memory_order_relaxed);
+            break;
+        case HXParameter::pitchAltSemi:
+            pitchAltSemi.store (value, std::memory_order_relaxed);
+            break;
+        case HXParameter::pitchAltCent:
+            pitchAltCent.store (value, std::memory_order_relaxed);
+            break;
+        default:
+            break;
     }
 }
 
 void HXSynthesiser::setBendRange (float semitones)
 {
-    if (! (semitones >= 1.0f))   // also catches a value that is not a number
+    if (! (semitones >= 1.0f)) // also catches a value that is not a number
         semitones = 8.0f;
 
     for (auto& b : bendRange)
@@ -160,33 +182,33 @@ int HXSynthesiser::firstVoiceTouchedBy (const juce::uint8* data, int numBytes) c
 
     switch (data[0] & 0xf0)
     {
-        case 0x90:   // note on; with velocity 0 a note off
+        case 0x90: // note on; with velocity 0 a note off
             if (data[2] != 0)
-                return everyVoice;   // choosing or releasing a voice looks at them all
+                return everyVoice; // choosing or releasing a voice looks at them all
             channelVoices = 0;
             break;
 
-        case 0x80:   // note off
-        case 0xe0:   // pitch wheel
+        case 0x80: // note off
+        case 0xe0: // pitch wheel
             channelVoices = 0;
             break;
 
         case 0xb0:
             switch (data[1])
             {
-                case 6:       // bend range: the pitch
-                case 11:      // expression: the gains
-                case 66:      // sostenuto: holds or releases
-                case 120:     // all sound off
-                case 123:     // all notes off
+                case 6:   // bend range: the pitch
+                case 11:  // expression: the gains
+                case 66:  // sostenuto: holds or releases
+                case 120: // all sound off
+                case 123: // all notes off
                     channelVoices = 0;
                     break;
-                case 64:      // sustain: letting go releases; pressing only marks the channel
+                case 64: // sustain: letting go releases; pressing only marks the channel
                     if (data[2] >= 64)
                         return noVoice;
                     channelVoices = 0;
                     break;
-                default:      // read by nothing
+                default: // read by nothing
                     return -1;
             }
             break;
@@ -252,9 +274,14 @@ void HXSynthesiser::handleController (int midiChannel, int controllerNumber, int
                 expression[midiChannel - 1] = (float) controllerValue / 127.0f;
             break;
 
-        case 64: handleSustainPedal (midiChannel, controllerValue >= 64); break;
-        case 66: handleSostenutoPedal (midiChannel, controllerValue >= 64); break;
-        default: break;
+        case 64:
+            handleSustainPedal (midiChannel, controllerValue >= 64);
+            break;
+        case 66:
+            handleSostenutoPedal (midiChannel, controllerValue >= 64);
+            break;
+        default:
+            break;
     }
 }
 
@@ -470,8 +497,8 @@ double HXSynthesiser::getPitchRatio (int midiChannel, bool main) const noexcept
 
     const float semi = parameter (main ? pitchMainSemi : pitchAltSemi);
     const float cent = parameter (main ? pitchMainCent : pitchAltCent);
-    return pitchRatioFor (getWheel (midiChannel), bendRange[midiChannel - 1].load (std::memory_order_relaxed),
-                          semi, cent);
+    return pitchRatioFor (getWheel (midiChannel), bendRange[midiChannel - 1].load (std::memory_order_relaxed), semi,
+                          cent);
 }
 
 float HXSynthesiser::getLeftGain (int midiChannel) const noexcept
@@ -519,10 +546,9 @@ HXSamplerVoice::RenderInputs HXSynthesiser::getRenderInputs (const HXSoundParame
     inputs.sustain = p.sustain;
 
     if (isValidChannel (midiChannel))
-        inputs.pitchRatio = pitchRatioFor (getWheel (midiChannel),
-                                           bendRange[midiChannel - 1].load (std::memory_order_relaxed),
-                                           main ? p.pitchMainSemi : p.pitchAltSemi,
-                                           main ? p.pitchMainCent : p.pitchAltCent);
+        inputs.pitchRatio =
+            pitchRatioFor (getWheel (midiChannel), bendRange[midiChannel - 1].load (std::memory_order_relaxed),
+                           main ? p.pitchMainSemi : p.pitchAltSemi, main ? p.pitchMainCent : p.pitchAltCent);
 
     return inputs;
 }

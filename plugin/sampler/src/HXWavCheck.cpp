@@ -39,14 +39,22 @@ juce::String nameOf (std::uint32_t type)
 class Reader
 {
 public:
-    Reader (juce::InputStream& s, std::int64_t startIn, std::uint64_t sizeIn) : stream (s), start (startIn), size (sizeIn) {}
+    Reader (juce::InputStream& s, std::int64_t startIn, std::uint64_t sizeIn)
+        : stream (s),
+          start (startIn),
+          size (sizeIn)
+    {
+    }
 
     // Little-endian values at a byte offset of the file; offset + bytes must lie within it.
     std::uint32_t u32 (std::uint64_t offset) { return (std::uint32_t) read (offset, 4); }
     std::uint16_t u16 (std::uint64_t offset) { return (std::uint16_t) read (offset, 2); }
     std::uint64_t u64 (std::uint64_t offset) { return read (offset, 8); }
 
-    bool fits (std::uint64_t offset, std::uint64_t bytes) const noexcept { return offset <= size && bytes <= size - offset; }
+    bool fits (std::uint64_t offset, std::uint64_t bytes) const noexcept
+    {
+        return offset <= size && bytes <= size - offset;
+    }
 
 private:
     std::uint64_t read (std::uint64_t offset, int bytes)
@@ -127,7 +135,8 @@ juce::String walk (Reader& in, std::uint64_t size)
             const int channels = in.u16 (body + 2);
 
             if (channels < 1 || channels > maxChannels)
-                return juce::String (channels) + " channels (the sampler takes 1 to " + juce::String (maxChannels) + ")";
+                return juce::String (channels) + " channels (the sampler takes 1 to " + juce::String (maxChannels)
+                       + ")";
         }
 
         if (span == 0 && ! isReadByJuce (type))

@@ -27,10 +27,10 @@ juce::BigInteger bitRange (int low, int high)
 
     return bits;
 }
-}
+} // namespace
 
-bool HXSynthesiser::loadZone (const juce::String& path, int lowNote, int highNote, int rootNote,
-                              int loopStart, int loopEnd, bool main, int lowVelocity, int highVelocity)
+bool HXSynthesiser::loadZone (const juce::String& path, int lowNote, int highNote, int rootNote, int loopStart,
+                              int loopEnd, bool main, int lowVelocity, int highVelocity)
 {
     const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
 
@@ -90,9 +90,9 @@ bool HXSynthesiser::loadZone (const juce::String& path, int lowNote, int highNot
     }
 
     HXSamplerSound::Ptr sound (new HXSamplerSound (path, *reader, bitRange (lowNote, highNote),
-                                                   bitRange (lowVelocity, highVelocity), rootNote, main,
-                                                   loopStart, loopEnd, maxZoneSeconds));
-    reader.reset();   // closes the file
+                                                   bitRange (lowVelocity, highVelocity), rootNote, main, loopStart,
+                                                   loopEnd, maxZoneSeconds));
+    reader.reset(); // closes the file
     addSound (sound);
     return true;
 }
@@ -114,12 +114,13 @@ void HXSynthesiser::loadProgramZones (const juce::File& dataFolder, const juce::
         if (! file.isAChildOf (dataFolder))
         {
             if (zone->sampleName.isNotEmpty())
-                zyLog ("sampler", ("zone \"" + zone->sampleName + "\" skipped: its sample is outside the data folder")
-                                      .toStdString());
+                zyLog (
+                    "sampler",
+                    ("zone \"" + zone->sampleName + "\" skipped: its sample is outside the data folder").toStdString());
             continue;
         }
 
-        loadZone (file.getFullPathName(), zone->lowNote, zone->highNote, zone->rootNote, zone->loopStart,
-                  zone->loopEnd, zone->main, zone->lowVelocity, zone->highVelocity);
+        loadZone (file.getFullPathName(), zone->lowNote, zone->highNote, zone->rootNote, zone->loopStart, zone->loopEnd,
+                  zone->main, zone->lowVelocity, zone->highVelocity);
     }
 }

@@ -234,8 +234,10 @@ INSTANTIATE_TEST_SUITE_P (
     Table, SequenceAddNote,
     ::testing::Values (AddNoteCase { 0xE0, 0, 64, true, false, 8192 }, AddNoteCase { 0xE0, 0, 127, true, false, 16256 },
                        AddNoteCase { 0xE0, 0, 0, true, false, 0 }, AddNoteCase { 0xEF, 5, 32, true, false, 4096 },
-                       AddNoteCase { 0x90, 60, 100, false, true, 100 }, AddNoteCase { 0x90, 188, 100, false, true, 100 },
-                       AddNoteCase { 0x90, 60, 200, false, true, 127 }, AddNoteCase { 0x90, 60, 0x17F, false, true, 127 },
+                       AddNoteCase { 0x90, 60, 100, false, true, 100 },
+                       AddNoteCase { 0x90, 188, 100, false, true, 100 },
+                       AddNoteCase { 0x90, 60, 200, false, true, 127 },
+                       AddNoteCase { 0x90, 60, 0x17F, false, true, 127 },
                        AddNoteCase { 0x90, 60, 0x105, false, true, 5 }, AddNoteCase { 0x00, 60, 1, false, true, 1 },
                        AddNoteCase { 0x90, 60, 0, false, false, 0 }, AddNoteCase { 0x80, 60, -3, false, false, 0 }));
 

@@ -5,11 +5,12 @@
 #include "catalogue/QBFactory.h"
 #include "persist/QBReadingContext.h"
 
-class CatalogueBeingRead {
+class CatalogueBeingRead
+{
 public:
-    explicit CatalogueBeingRead(const char* tag) : scope_(&catalogue_) { catalogue_.setVersion(tag); }
-    CatalogueBeingRead(const CatalogueBeingRead&) = delete;
-    CatalogueBeingRead& operator=(const CatalogueBeingRead&) = delete;
+    explicit CatalogueBeingRead (const char* tag) : scope_ (&catalogue_) { catalogue_.setVersion (tag); }
+    CatalogueBeingRead (const CatalogueBeingRead&) = delete;
+    CatalogueBeingRead& operator= (const CatalogueBeingRead&) = delete;
 
 private:
     QBFactory catalogue_;

@@ -13,75 +13,90 @@
 #include "rw/RWpistream.h"
 #include "rw/RWpostream.h"
 
-namespace {
+namespace
+{
 
 // A catalogue stand-in; only its address is used.
-QBFactory* catalogueAt(int& storage) { return reinterpret_cast<QBFactory*>(&storage); }
+QBFactory* catalogueAt (int& storage)
+{
+    return reinterpret_cast<QBFactory*> (&storage);
+}
 
-TEST(ReadingContextScopes, PutThePreviousValuesBackWhenAReadThrows) {
+TEST (ReadingContextScopes, PutThePreviousValuesBackWhenAReadThrows)
+{
     QBComponentsMgr& components = QBComponentsMgr::instance();
-    ASSERT_EQ(components.restoringCatalogue, nullptr);
-    ASSERT_FALSE(QBCompositionsMgr::isClearing());
+    ASSERT_EQ (components.restoringCatalogue, nullptr);
+    ASSERT_FALSE (QBCompositionsMgr::isClearing());
     int outerStorage = 0;
     int innerStorage = 0;
-    try {
-        QBRestoringCatalogueScope outer(catalogueAt(outerStorage));
-        EXPECT_EQ(components.restoringCatalogue, catalogueAt(outerStorage));
-        try {
-            QBRestoringCatalogueScope inner(catalogueAt(innerStorage));
+    try
+    {
+        QBRestoringCatalogueScope outer (catalogueAt (outerStorage));
+        EXPECT_EQ (components.restoringCatalogue, catalogueAt (outerStorage));
+        try
+        {
+            QBRestoringCatalogueScope inner (catalogueAt (innerStorage));
             QBClearingScope clearing;
-            EXPECT_EQ(components.restoringCatalogue, catalogueAt(innerStorage));
-            EXPECT_TRUE(QBCompositionsMgr::isClearing());
-            throw RWReadError("damaged catalogue");
-        } catch (const RWReadError&) {
-            EXPECT_EQ(components.restoringCatalogue, catalogueAt(outerStorage));
-            EXPECT_FALSE(QBCompositionsMgr::isClearing());
-            throw std::runtime_error("outer read fails too");
+            EXPECT_EQ (components.restoringCatalogue, catalogueAt (innerStorage));
+            EXPECT_TRUE (QBCompositionsMgr::isClearing());
+            throw RWReadError ("damaged catalogue");
         }
-    } catch (const std::runtime_error&) {
+        catch (const RWReadError&)
+        {
+            EXPECT_EQ (components.restoringCatalogue, catalogueAt (outerStorage));
+            EXPECT_FALSE (QBCompositionsMgr::isClearing());
+            throw std::runtime_error ("outer read fails too");
+        }
     }
-    EXPECT_EQ(components.restoringCatalogue, nullptr);
-    EXPECT_FALSE(QBCompositionsMgr::isClearing());
+    catch (const std::runtime_error&)
+    {
+    }
+    EXPECT_EQ (components.restoringCatalogue, nullptr);
+    EXPECT_FALSE (QBCompositionsMgr::isClearing());
 }
 
 // An object whose reader marks its contents as a catalogue being restored, as an instrument does.
-class CatalogueOwner : public RWCollectable {
+class CatalogueOwner : public RWCollectable
+{
 public:
     static constexpr RWClassID classID = 60202;
     static int catalogue;
     RWCollectable* newSpecies() const override { return new CatalogueOwner; }
     RWClassID isA() const override { return classID; }
-    void saveGuts(RWvostream& stream) const override {
-        RWCollectable::saveGuts(stream);
+    void saveGuts (RWvostream& stream) const override
+    {
+        RWCollectable::saveGuts (stream);
         stream << value;
     }
-    void restoreGuts(RWvistream& stream) override {
-        RWCollectable::restoreGuts(stream);
-        QBRestoringCatalogueScope restoring(reinterpret_cast<QBFactory*>(&catalogue));
-        rwReadInto(stream, value);
+    void restoreGuts (RWvistream& stream) override
+    {
+        RWCollectable::restoreGuts (stream);
+        QBRestoringCatalogueScope restoring (reinterpret_cast<QBFactory*> (&catalogue));
+        rwReadInto (stream, value);
     }
     GTFraction value;
 };
 int CatalogueOwner::catalogue = 0;
 
-TEST(ReadingContextScopes, ADamagedCatalogueLeavesNoCatalogueBeingRestored) {
+TEST (ReadingContextScopes, ADamagedCatalogueLeavesNoCatalogueBeingRestored)
+{
     QBRegisterEngineClasses();
-    rwAddToFactory(&QBCreateInstance<CatalogueOwner>, CatalogueOwner::classID);
+    rwAddToFactory (&QBCreateInstance<CatalogueOwner>, CatalogueOwner::classID);
     std::ostringstream text;
     {
         CatalogueOwner owner;
-        owner.value = GTFraction(1, 2);
-        RWpostream stream(text);
-        rwWriteObject(stream, &owner);
+        owner.value = GTFraction (1, 2);
+        RWpostream stream (text);
+        rwWriteObject (stream, &owner);
     }
     std::string damaged = text.str();
-    const auto denominator = damaged.rfind("2");
-    damaged.replace(denominator, 1, "0");  // a zero denominator fails the read inside the catalogue
-    std::istringstream in(damaged);
-    RWpistream stream(in);
-    EXPECT_THROW(rwReadObject(stream), RWReadError);
-    EXPECT_EQ(QBComponentsMgr::instance().restoringCatalogue, nullptr);
-    rwRemoveFromFactory(CatalogueOwner::classID);
+    const auto denominator = damaged.rfind ("2");
+    damaged.replace (denominator, 1, "0"); // a zero denominator fails the read inside the catalogue
+    std::istringstream in (damaged);
+    RWpistream stream (in);
+    EXPECT_THROW (rwReadObject (stream), RWReadError);
+    EXPECT_EQ (QBComponentsMgr::instance().restoringCatalogue, nullptr);
+    rwRemoveFromFactory (CatalogueOwner::classID);
 }
 
-}  // namespace
+} // namespace

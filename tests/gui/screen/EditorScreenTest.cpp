@@ -47,8 +47,9 @@ juce::Image grab (juce::Component& component)
 juce::File screenshotFolder()
 {
     const auto named = juce::SystemStats::getEnvironmentVariable ("ZY_SCREENSHOT_DIR", {});
-    const auto folder = named.isNotEmpty() ? juce::File (named)
-                                           : juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("zy-screenshots");
+    const auto folder =
+        named.isNotEmpty() ? juce::File (named)
+                           : juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("zy-screenshots");
     folder.createDirectory();
     return folder;
 }
@@ -61,8 +62,14 @@ void save (const juce::Image& image, const juce::String& name)
     juce::PNGImageFormat().writeImageToStream (image, out);
 }
 
-bool isMaroon (juce::Colour c)    { return c.getRed() > 100 && c.getGreen() < 40 && c.getBlue() < 40; }
-bool isWhite (juce::Colour c)     { return c.getRed() > 200 && c.getGreen() > 200 && c.getBlue() > 200; }
+bool isMaroon (juce::Colour c)
+{
+    return c.getRed() > 100 && c.getGreen() < 40 && c.getBlue() < 40;
+}
+bool isWhite (juce::Colour c)
+{
+    return c.getRed() > 200 && c.getGreen() > 200 && c.getBlue() > 200;
+}
 
 // Pixels in an area for which the test holds.
 int count (const juce::Image& image, juce::Rectangle<int> area, const std::function<bool (juce::Colour)>& test)
@@ -160,9 +167,13 @@ TEST_F (EditorScreen, WindowMenuAndAboutDialogOnTheDesktop)
     }
 
     // The bend range "8" in its pale yellow.
-    EXPECT_GT (count (shot, { 253, 109, 28, 16 }, [] (auto c) { return c.getRed() > 150 && c.getGreen() > 150 && c.getBlue() < 140; }), 4);
+    EXPECT_GT (count (shot, { 253, 109, 28, 16 },
+                      [] (auto c) { return c.getRed() > 150 && c.getGreen() > 150 && c.getBlue() < 140; }),
+               4);
     // The librarian is shown: the toggle that hides it, with its saffron arrow.
-    EXPECT_GT (count (shot, { 317, 47, 27, 40 }, [] (auto c) { return c.getRed() > 180 && c.getGreen() > 110 && c.getBlue() < 100; }), 10);
+    EXPECT_GT (count (shot, { 317, 47, 27, 40 },
+                      [] (auto c) { return c.getRed() > 180 && c.getGreen() > 110 && c.getBlue() < 100; }),
+               10);
     // The librarian's and the pane's artwork: their saffron titles.
     const auto saffron = [] (auto c) { return c.getRed() > 180 && c.getGreen() > 110 && c.getBlue() < 100; };
     EXPECT_GT (count (shot, { 344 + 23, 22, 100, 24 }, saffron), 40);
@@ -186,7 +197,8 @@ TEST_F (EditorScreen, WindowMenuAndAboutDialogOnTheDesktop)
         if (auto* c = juce::Desktop::getInstance().getComponent (i); c != &window)
             menu = c;
 
-    ASSERT_NE (menu, nullptr) << juce::Desktop::getInstance().getNumComponents() << " on the desktop, " << desktopBefore << " before";
+    ASSERT_NE (menu, nullptr) << juce::Desktop::getInstance().getNumComponents() << " on the desktop, " << desktopBefore
+                              << " before";
     const auto menuShot = grab (*menu);
     ASSERT_TRUE (menuShot.isValid());
     save (menuShot, "menu.png");
@@ -275,7 +287,9 @@ TEST_F (EditorScreen, LibrarianRowsAndThePlayingCell)
     EXPECT_TRUE (isWhite (shot.getPixelAt (row0.getX() + 189, row0.getCentreY())));
     EXPECT_GT (count (shot, row0.withWidth (120), isWhite), 30);
     EXPECT_EQ (count (shot, row1.withWidth (120), isWhite), 0);
-    EXPECT_GT (count (shot, row1.withWidth (120), [] (auto c) { return c.getRed() > 110 && c.getRed() < 160 && c.getRed() == c.getGreen(); }), 10);
+    EXPECT_GT (count (shot, row1.withWidth (120),
+                      [] (auto c) { return c.getRed() > 110 && c.getRed() < 160 && c.getRed() == c.getGreen(); }),
+               10);
     EXPECT_LT (shot.getPixelAt (row0.getX() + 150, row0.getY() + 3).getBrightness(),
                shot.getPixelAt (row1.getX() + 150, row1.getY() + 3).getBrightness() - 0.05f);
 
@@ -285,7 +299,9 @@ TEST_F (EditorScreen, LibrarianRowsAndThePlayingCell)
     EXPECT_GT (count (shot, { 344 + 434, 358, 80, 16 }, isWhite), 30);
 
     // The play button shows its lit (down) picture while previewing.
-    EXPECT_GT (count (shot, { 344 + 275, 384, 85, 28 }, [] (auto c) { return c.getRed() > 180 && c.getGreen() > 100 && c.getBlue() < 90; }), 300);
+    EXPECT_GT (count (shot, { 344 + 275, 384, 85, 28 },
+                      [] (auto c) { return c.getRed() > 180 && c.getGreen() > 100 && c.getBlue() < 90; }),
+               300);
 
     // The cells: the playing one in the warm highlight face, the others cool.
     const juce::Point<int> cells (32, 447 + 48);

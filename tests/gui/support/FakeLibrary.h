@@ -26,7 +26,7 @@ public:
     FakeLibrary() { host.bpm = 0.0; }
 
     juce::StringArray getFolderList() const override { return folders; }
-    juce::StringArray getItemList() const override   { return items; }
+    juce::StringArray getItemList() const override { return items; }
 
     void loadFolderList (const juce::String& instrument) override
     {
@@ -37,7 +37,7 @@ public:
     void selectFolder (int row) override
     {
         items = juce::isPositiveAndBelow (row, folders.size()) && itemsOf.count (folders[row]) ? itemsOf[folders[row]]
-                                                                                              : juce::StringArray();
+                                                                                               : juce::StringArray();
     }
 
     std::optional<ZYSequenceLayout> selectItem (const juce::String& identity, int width) override
@@ -52,14 +52,14 @@ public:
         return layouts[identity];
     }
 
-    void clearSelectedItem() override                 { selected = {}; }
-    juce::String getSelectedItemId() const override   { return selected; }
-    int getLoopCount() const override                 { return loops; }
-    void setLoopCount (int count) override            { loops = juce::jlimit (1, 999, count); }
-    int getShowPanes() const override                 { return panes; }
-    void setShowPanes (int mode) override             { panes = mode; }
-    int getPlayState() const override                 { return playState; }
-    void setPlayState (int state) override            { playState = state; }
+    void clearSelectedItem() override { selected = {}; }
+    juce::String getSelectedItemId() const override { return selected; }
+    int getLoopCount() const override { return loops; }
+    void setLoopCount (int count) override { loops = juce::jlimit (1, 999, count); }
+    int getShowPanes() const override { return panes; }
+    void setShowPanes (int mode) override { panes = mode; }
+    int getPlayState() const override { return playState; }
+    void setPlayState (int state) override { playState = state; }
 
     bool renderSelectedItem() override
     {
@@ -72,11 +72,15 @@ public:
         return true;
     }
 
-    void halveSpeed() override                        { ++halves; }
-    void doubleSpeed() override                       { ++doubles; }
-    juce::String exportMidiFile() override            { ++exports; return exportPath; }
-    int getPreviewTempo() const override              { return tempo; }
-    int getCurrentCell() const override               { return currentCell; }
+    void halveSpeed() override { ++halves; }
+    void doubleSpeed() override { ++doubles; }
+    juce::String exportMidiFile() override
+    {
+        ++exports;
+        return exportPath;
+    }
+    int getPreviewTempo() const override { return tempo; }
+    int getCurrentCell() const override { return currentCell; }
     juce::AudioPlayHead::CurrentPositionInfo getHostPosition() const override { return host; }
 };
 

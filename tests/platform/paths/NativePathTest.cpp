@@ -8,61 +8,69 @@
 #include <optional>
 #include <string>
 
-namespace {
+namespace
+{
 
-
-TEST(DefaultDataRootFolder, FollowsXdgDataHomeElseTheHomeFolder) {
+TEST (DefaultDataRootFolder, FollowsXdgDataHomeElseTheHomeFolder)
+{
     {
-        ScopedEnv xdg("XDG_DATA_HOME", "/x/data");
-        EXPECT_EQ(defaultDataRootFolder(), "/x/data/Halvex/");
+        ScopedEnv xdg ("XDG_DATA_HOME", "/x/data");
+        EXPECT_EQ (defaultDataRootFolder(), "/x/data/Halvex/");
     }
     {
-        ScopedEnv xdg("XDG_DATA_HOME", "/x/data/");
-        EXPECT_EQ(defaultDataRootFolder(), "/x/data/Halvex/");
+        ScopedEnv xdg ("XDG_DATA_HOME", "/x/data/");
+        EXPECT_EQ (defaultDataRootFolder(), "/x/data/Halvex/");
     }
-    ScopedEnv home("HOME", "/home/u");
-    for (const char* unusable : {static_cast<const char*>(nullptr), "", "relative/data"}) {
-        ScopedEnv xdg("XDG_DATA_HOME", unusable);
-        EXPECT_EQ(defaultDataRootFolder(), "/home/u/.local/share/Halvex/") << (unusable ? unusable : "(unset)");
+    ScopedEnv home ("HOME", "/home/u");
+    for (const char* unusable : { static_cast<const char*> (nullptr), "", "relative/data" })
+    {
+        ScopedEnv xdg ("XDG_DATA_HOME", unusable);
+        EXPECT_EQ (defaultDataRootFolder(), "/home/u/.local/share/Halvex/") << (unusable ? unusable : "(unset)");
     }
 }
 
-struct PathCase {
+struct PathCase
+{
     const char* engine;
     const char* native;
 };
 
-void PrintTo(const PathCase& c, std::ostream* os) {
-    *os << ::testing::PrintToString(c.engine);
+void PrintTo (const PathCase& c, std::ostream* os)
+{
+    *os << ::testing::PrintToString (c.engine);
 }
 
-class ToNativePath : public ::testing::TestWithParam<PathCase> {};
+class ToNativePath : public ::testing::TestWithParam<PathCase>
+{
+};
 
-TEST_P(ToNativePath, MapsTheEngineFormIntoThisSystem) {
-    ScopedEnv xdg("XDG_DATA_HOME", "/x/data");
-    EXPECT_EQ(toNativePath(GetParam().engine), GetParam().native);
+TEST_P (ToNativePath, MapsTheEngineFormIntoThisSystem)
+{
+    ScopedEnv xdg ("XDG_DATA_HOME", "/x/data");
+    EXPECT_EQ (toNativePath (GetParam().engine), GetParam().native);
 }
 
-INSTANTIATE_TEST_SUITE_P(
+INSTANTIATE_TEST_SUITE_P (
     Table, ToNativePath,
-    ::testing::Values(
+    ::testing::Values (
         // The default data root and what the engine derives from it.
-        PathCase{"C:\\", "/x/data/Halvex/"}, PathCase{"C:", "/x/data/Halvex/"},
-        PathCase{"C:\\Bases\\x.hvb", "/x/data/Halvex/Bases/x.hvb"},
-        PathCase{"c:\\Bases\\x.hvb", "/x/data/Halvex/Bases/x.hvb"},
-        PathCase{"C:\\Bases/Binaries", "/x/data/Halvex/Bases/Binaries"},
-        PathCase{"C:\\Songs\\temp", "/x/data/Halvex/Songs/temp"},
-        PathCase{"C:\\Instruments.dat", "/x/data/Halvex/Instruments.dat"},
-        PathCase{"C:/Bases/x.hvb", "/x/data/Halvex/Bases/x.hvb"},
+        PathCase { "C:\\", "/x/data/Halvex/" }, PathCase { "C:", "/x/data/Halvex/" },
+        PathCase { "C:\\Bases\\x.hvb", "/x/data/Halvex/Bases/x.hvb" },
+        PathCase { "c:\\Bases\\x.hvb", "/x/data/Halvex/Bases/x.hvb" },
+        PathCase { "C:\\Bases/Binaries", "/x/data/Halvex/Bases/Binaries" },
+        PathCase { "C:\\Songs\\temp", "/x/data/Halvex/Songs/temp" },
+        PathCase { "C:\\Instruments.dat", "/x/data/Halvex/Instruments.dat" },
+        PathCase { "C:/Bases/x.hvb", "/x/data/Halvex/Bases/x.hvb" },
         // A root from HALVEX_DEMODATA: a Linux folder with the engine's backslash appended.
-        PathCase{"/home/u/lib\\", "/home/u/lib/"}, PathCase{"/home/u/lib\\Bases\\x.hvb", "/home/u/lib/Bases/x.hvb"},
-        PathCase{"/home/u/lib\\Bases/Binaries", "/home/u/lib/Bases/Binaries"},
-        PathCase{"/home/u/lib/\\Bases", "/home/u/lib/Bases"},  // a value that already ended in a separator
-        PathCase{"/home/u/lib\\ZephyroData\\Definitions\\Instruments.def",
-                 "/home/u/lib/ZephyroData/Definitions/Instruments.def"},
+        PathCase { "/home/u/lib\\", "/home/u/lib/" },
+        PathCase { "/home/u/lib\\Bases\\x.hvb", "/home/u/lib/Bases/x.hvb" },
+        PathCase { "/home/u/lib\\Bases/Binaries", "/home/u/lib/Bases/Binaries" },
+        PathCase { "/home/u/lib/\\Bases", "/home/u/lib/Bases" }, // a value that already ended in a separator
+        PathCase { "/home/u/lib\\ZephyroData\\Definitions\\Instruments.def",
+                   "/home/u/lib/ZephyroData/Definitions/Instruments.def" },
         // Another drive has no place here.
-        PathCase{"D:\\Data\\Bases", ""}, PathCase{"d:", ""},
+        PathCase { "D:\\Data\\Bases", "" }, PathCase { "d:", "" },
         // Relative paths keep their place; a drive letter needs a separator after it.
-        PathCase{"Bases\\x.hvb", "Bases/x.hvb"}, PathCase{"C:x", "C:x"}, PathCase{"", ""}));
+        PathCase { "Bases\\x.hvb", "Bases/x.hvb" }, PathCase { "C:x", "C:x" }, PathCase { "", "" }));
 
-}  // namespace
+} // namespace

@@ -19,23 +19,25 @@
 #include "rw/RWReadTable.h"
 #include "rw/RWpistream.h"
 
-namespace {
+namespace
+{
 
 // Owns one object read through a pointer, and holds one string member read in place.
-class Owner : public RWCollectable {
+class Owner : public RWCollectable
+{
 public:
     static constexpr RWClassID id = 4200;
     ~Owner() override { delete owned; }
     RWClassID isA() const override { return id; }
     RWCollectable* newSpecies() const override { return new Owner; }
-    void restoreGuts(RWvistream& s) override
+    void restoreGuts (RWvistream& s) override
     {
-        rwReadInto(s, name);
-        RWCollectable* p = rwReadObject(s);
-        rwAdopt(p);
+        rwReadInto (s, name);
+        RWCollectable* p = rwReadObject (s);
+        rwAdopt (p);
         owned = p;
     }
-    void saveGuts(RWvostream& s) const override
+    void saveGuts (RWvostream& s) const override
     {
         s << name;
         s << owned;
@@ -45,28 +47,33 @@ public:
 };
 
 // Reads a string, keeps its text, deletes it, then reads another pointer.
-class Scratch : public RWCollectable {
+class Scratch : public RWCollectable
+{
 public:
     static constexpr RWClassID id = 4201;
     RWClassID isA() const override { return id; }
     RWCollectable* newSpecies() const override { return new Scratch; }
-    void restoreGuts(RWvistream& s) override
+    void restoreGuts (RWvistream& s) override
     {
-        delete rwReadObject(s);
-        other = rwReadObject(s);
+        delete rwReadObject (s);
+        other = rwReadObject (s);
     }
     RWCollectable* other = nullptr;
 };
 
-struct DamagedCase {
+struct DamagedCase
+{
     const char* name;
     std::string text;       // LF line ends, converted to CR LF
-    const char* diagnostic;  // part of the error text
+    const char* diagnostic; // part of the error text
 };
 
-void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo (const DamagedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-std::string nested(int depth)
+std::string nested (int depth)
 {
     std::string t;
     for (int i = 0; i < depth; ++i)
@@ -75,204 +82,212 @@ std::string nested(int depth)
 }
 
 const DamagedCase damagedCases[] = {
-    {"UnknownClassId", ":999\n\\[\\]", "no create function for class ID 999"},
-    {"UnknownClassIdInsideACollection", ":32808\n\\[2\n:32778\n\\[1\n\\]:999\n\\[\\]\\]", "class ID 999"},
-    {"ReferenceBeyondTheTable", ":32808\n\\[1\n@5\n\\]", "bad reference @5"},
-    {"NegativeReference", ":32808\n\\[1\n@-1\n\\]", "bad reference @-1"},
-    {"ReferenceToADifferentTarget", ":4200\n\\[@1\n@0\n\\]", "does not name the object being read in place"},
-    {"ReferenceToADestroyedObject", ":4201\n\\[:32778\n\\[1\n\\]@2\n\\]", "no longer exists"},
-    {"ClassIdNotFollowedByBrace", ":32779\nx5\n\"HV313\"\\]", "not followed by '{'"},
-    {"ClassIdOutOfRange", ":65536\n\\[\\]", "out of range"},
-    {"NotAnObject", "x", "where an object was expected"},
-    {"StringWithoutOpeningQuote", ":32779\n\\[3\nabc\"\\]", "does not start with"},
-    {"StringShorterThanItsLengthLine", ":32779\n\\[5\n\"abc\"\\]", "3 characters under a length line of 5"},
-    {"StringLongerThanItsLengthLine", ":32779\n\\[2\n\"abc\"\\]", "3 characters under a length line of 2"},
-    {"InvalidHexEscape", ":32779\n\\[1\n\"\\xZZ\"\\]", "invalid \\x escape"},
-    {"ShortHexEscape", ":32779\n\\[1\n\"\\x4\"\\]", "invalid \\x escape"},
-    {"IntAbove32Bits", ":32778\n\\[4294967296\n\\]", "out of range"},
-    {"IntBelow32Bits", ":32778\n\\[-2147483649\n\\]", "out of range"},
-    {"IntNotANumber", ":32778\n\\[abc\n\\]", "no number"},
-    {"CountNotANumber", ":32808\n\\[many\n\\]", "no number"},
-    {"HugeCountThenEnd", ":32808\n\\[4294967295\n:32778\n\\[1\n\\]", "end of data"},
-    {"EmptyInput", "", "end of data"},
-    {"DictionaryMemberNotAnAssociation", ":32802\n\\[1\n:32778\n\\[3\n\\]\\]", "RWCollectableAssociation"},
-    {"ObjectClaimedByTwoOwners",
-     ":32808\n\\[2\n:4200\n\\[:32779\n\\[1\n\"a\"\\]:32778\n\\[1\n\\]\\]:4200\n\\[:32779\n\\[1\n\"b\"\\]@4\n\\]\\]",
-     "claimed by two owners"},
-    {"OwningAMemberReadInPlace", ":4200\n\\[:32779\n\\[1\n\"a\"\\]@2\n\\]", "read in place"},
+    { "UnknownClassId", ":999\n\\[\\]", "no create function for class ID 999" },
+    { "UnknownClassIdInsideACollection", ":32808\n\\[2\n:32778\n\\[1\n\\]:999\n\\[\\]\\]", "class ID 999" },
+    { "ReferenceBeyondTheTable", ":32808\n\\[1\n@5\n\\]", "bad reference @5" },
+    { "NegativeReference", ":32808\n\\[1\n@-1\n\\]", "bad reference @-1" },
+    { "ReferenceToADifferentTarget", ":4200\n\\[@1\n@0\n\\]", "does not name the object being read in place" },
+    { "ReferenceToADestroyedObject", ":4201\n\\[:32778\n\\[1\n\\]@2\n\\]", "no longer exists" },
+    { "ClassIdNotFollowedByBrace", ":32779\nx5\n\"HV313\"\\]", "not followed by '{'" },
+    { "ClassIdOutOfRange", ":65536\n\\[\\]", "out of range" },
+    { "NotAnObject", "x", "where an object was expected" },
+    { "StringWithoutOpeningQuote", ":32779\n\\[3\nabc\"\\]", "does not start with" },
+    { "StringShorterThanItsLengthLine", ":32779\n\\[5\n\"abc\"\\]", "3 characters under a length line of 5" },
+    { "StringLongerThanItsLengthLine", ":32779\n\\[2\n\"abc\"\\]", "3 characters under a length line of 2" },
+    { "InvalidHexEscape", ":32779\n\\[1\n\"\\xZZ\"\\]", "invalid \\x escape" },
+    { "ShortHexEscape", ":32779\n\\[1\n\"\\x4\"\\]", "invalid \\x escape" },
+    { "IntAbove32Bits", ":32778\n\\[4294967296\n\\]", "out of range" },
+    { "IntBelow32Bits", ":32778\n\\[-2147483649\n\\]", "out of range" },
+    { "IntNotANumber", ":32778\n\\[abc\n\\]", "no number" },
+    { "CountNotANumber", ":32808\n\\[many\n\\]", "no number" },
+    { "HugeCountThenEnd", ":32808\n\\[4294967295\n:32778\n\\[1\n\\]", "end of data" },
+    { "EmptyInput", "", "end of data" },
+    { "DictionaryMemberNotAnAssociation", ":32802\n\\[1\n:32778\n\\[3\n\\]\\]", "RWCollectableAssociation" },
+    { "ObjectClaimedByTwoOwners",
+      ":32808\n\\[2\n:4200\n\\[:32779\n\\[1\n\"a\"\\]:32778\n\\[1\n\\]\\]:4200\n\\[:32779\n\\[1\n\"b\"\\]@4\n\\]\\]",
+      "claimed by two owners" },
+    { "OwningAMemberReadInPlace", ":4200\n\\[:32779\n\\[1\n\"a\"\\]@2\n\\]", "read in place" },
     // The object being read belongs to the read's caller; its own member cannot own it too.
-    {"OwningTheObjectBeingRead", ":4200\n\\[:32779\n\\[1\n\"a\"\\]@1\n\\]", "claimed by two owners"},
-    {"OwningTheListBeingRead", ":32808\n\\[1\n:4200\n\\[:32779\n\\[1\n\"a\"\\]@1\n\\]\\]",
-     "claimed by two owners"},
+    { "OwningTheObjectBeingRead", ":4200\n\\[:32779\n\\[1\n\"a\"\\]@1\n\\]", "claimed by two owners" },
+    { "OwningTheListBeingRead", ":32808\n\\[1\n:4200\n\\[:32779\n\\[1\n\"a\"\\]@1\n\\]\\]", "claimed by two owners" },
     // A pair whose key leads back to itself would make hashing it recurse without end.
-    {"PairThatIsItsOwnKeyInADictionary", ":32802\n\\[1\n:32776\n\\[@2\n@0\n\\]\\]", "key is another pair"},
-    {"PairThatIsItsOwnKeyInASet", ":32811\n\\[1\n:32776\n\\[@2\n@0\n\\]\\]", "key is another pair"},
-    {"PairsThatAreEachOthersKeys", ":32811\n\\[1\n:32776\n\\[:32776\n\\[@2\n@0\n\\]@0\n\\]\\]",
-     "key is another pair"},
-    {"NestedTooDeeply", nested(100000), "nested more than"},
+    { "PairThatIsItsOwnKeyInADictionary", ":32802\n\\[1\n:32776\n\\[@2\n@0\n\\]\\]", "key is another pair" },
+    { "PairThatIsItsOwnKeyInASet", ":32811\n\\[1\n:32776\n\\[@2\n@0\n\\]\\]", "key is another pair" },
+    { "PairsThatAreEachOthersKeys", ":32811\n\\[1\n:32776\n\\[:32776\n\\[@2\n@0\n\\]@0\n\\]\\]",
+      "key is another pair" },
+    { "NestedTooDeeply", nested (100000), "nested more than" },
 };
 
-class DamagedInput : public ::testing::TestWithParam<DamagedCase> {
+class DamagedInput : public ::testing::TestWithParam<DamagedCase>
+{
 protected:
     static void SetUpTestSuite()
     {
         rwRegisterKitClasses();
-        rwAddToFactory([]() -> RWCollectable* { return new Owner; }, Owner::id);
-        rwAddToFactory([]() -> RWCollectable* { return new Scratch; }, Scratch::id);
+        rwAddToFactory ([]() -> RWCollectable* { return new Owner; }, Owner::id);
+        rwAddToFactory ([]() -> RWCollectable* { return new Scratch; }, Scratch::id);
     }
     static void TearDownTestSuite()
     {
-        rwRemoveFromFactory(Owner::id);
-        rwRemoveFromFactory(Scratch::id);
+        rwRemoveFromFactory (Owner::id);
+        rwRemoveFromFactory (Scratch::id);
     }
 };
 
-TEST_P(DamagedInput, FailsTheReadWithADiagnostic)
+TEST_P (DamagedInput, FailsTheReadWithADiagnostic)
 {
-    std::istringstream in(streamtext::crlf(GetParam().text), std::ios::binary);
-    RWpistream stream(in);
-    try {
-        RWCollectable* obj = rwReadObject(stream);
+    std::istringstream in (streamtext::crlf (GetParam().text), std::ios::binary);
+    RWpistream stream (in);
+    try
+    {
+        RWCollectable* obj = rwReadObject (stream);
         delete obj;
         FAIL() << "the read succeeded";
-    } catch (const RWReadError& e) {
-        EXPECT_NE(std::string(e.what()).find(GetParam().diagnostic), std::string::npos) << e.what();
     }
-    EXPECT_TRUE(stream.fail());
-    EXPECT_EQ(RWReadTable::current(), nullptr);
+    catch (const RWReadError& e)
+    {
+        EXPECT_NE (std::string (e.what()).find (GetParam().diagnostic), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE (stream.fail());
+    EXPECT_EQ (RWReadTable::current(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DamagedInput, ::testing::ValuesIn(damagedCases),
-                         [](const auto& testParam) { return std::string(testParam.param.name); });
+INSTANTIATE_TEST_SUITE_P (Cases, DamagedInput, ::testing::ValuesIn (damagedCases),
+                          [] (const auto& testParam) { return std::string (testParam.param.name); });
 
-TEST(DamagedInputTyped, WrongClassAtATypedSlot)
+TEST (DamagedInputTyped, WrongClassAtATypedSlot)
 {
     rwRegisterKitClasses();
-    std::istringstream in(streamtext::crlf(":32779\n\\[1\n\"a\"\\]"), std::ios::binary);
-    RWpistream stream(in);
-    try {
-        rwReadAs<RWOrdered>(stream);
+    std::istringstream in (streamtext::crlf (":32779\n\\[1\n\"a\"\\]"), std::ios::binary);
+    RWpistream stream (in);
+    try
+    {
+        rwReadAs<RWOrdered> (stream);
         FAIL() << "a string was accepted as an RWOrdered";
-    } catch (const RWReadError& e) {
-        EXPECT_NE(std::string(e.what()).find("class ID 32779 where RWOrdered was expected"), std::string::npos)
+    }
+    catch (const RWReadError& e)
+    {
+        EXPECT_NE (std::string (e.what()).find ("class ID 32779 where RWOrdered was expected"), std::string::npos)
             << e.what();
     }
 }
 
 // The value form outside any object frame: the stream is left failed, not misaligned.
-TEST(DamagedInputValue, AStringOfTheWrongLengthFailsTheStream)
+TEST (DamagedInputValue, AStringOfTheWrongLengthFailsTheStream)
 {
-    std::istringstream in("2\r\n\"abc\"7\r\n", std::ios::binary);
-    RWpistream stream(in);
-    RWCString s("kept");
-    EXPECT_THROW(stream >> s, RWReadError);
-    EXPECT_EQ(s, "kept");
-    EXPECT_TRUE(stream.fail());
+    std::istringstream in ("2\r\n\"abc\"7\r\n", std::ios::binary);
+    RWpistream stream (in);
+    RWCString s ("kept");
+    EXPECT_THROW (stream >> s, RWReadError);
+    EXPECT_EQ (s, "kept");
+    EXPECT_TRUE (stream.fail());
     int next = 0;
-    EXPECT_THROW(stream >> next, RWReadError);
+    EXPECT_THROW (stream >> next, RWReadError);
 }
 
-TEST(DamagedInputTyped, NullIsAcceptedAtATypedSlot)
+TEST (DamagedInputTyped, NullIsAcceptedAtATypedSlot)
 {
-    std::istringstream in("@0\r\n", std::ios::binary);
-    RWpistream stream(in);
-    EXPECT_EQ(rwReadAs<RWOrdered>(stream), nullptr);
+    std::istringstream in ("@0\r\n", std::ios::binary);
+    RWpistream stream (in);
+    EXPECT_EQ (rwReadAs<RWOrdered> (stream), nullptr);
 }
 
-TEST(DamagedInputTyped, ReadingIntoATargetRequiresThatTarget)
+TEST (DamagedInputTyped, ReadingIntoATargetRequiresThatTarget)
 {
-    std::istringstream in("@0\r\n", std::ios::binary);
-    RWpistream stream(in);
+    std::istringstream in ("@0\r\n", std::ios::binary);
+    RWpistream stream (in);
     RWCollectableString target;
-    EXPECT_THROW(rwReadInto(stream, target), RWReadError);
+    EXPECT_THROW (rwReadInto (stream, target), RWReadError);
 }
 
 // Every strict prefix of a valid file is a truncated file: it never reads as a success.
-TEST(DamagedInputTruncated, EveryPrefixOfAFileFails)
+TEST (DamagedInputTruncated, EveryPrefixOfAFileFails)
 {
     rwRegisterKitClasses();
-    const std::string full = streamtext::crlf(
+    const std::string full = streamtext::crlf (
         ":32808\n\\[3\n:32802\n\\[1\n:32776\n\\[:32779\n\\[5\n\"Tabla\"\\]:32778\n\\[3\n\\]\\]\\]@2\n@0\n\\]");
-    for (std::size_t n = 0; n < full.size(); ++n) {
-        std::istringstream in(full.substr(0, n), std::ios::binary);
-        RWpistream stream(in);
-        EXPECT_THROW(rwReadObject(stream), RWReadError) << "prefix of " << n << " bytes";
+    for (std::size_t n = 0; n < full.size(); ++n)
+    {
+        std::istringstream in (full.substr (0, n), std::ios::binary);
+        RWpistream stream (in);
+        EXPECT_THROW (rwReadObject (stream), RWReadError) << "prefix of " << n << " bytes";
     }
-    std::istringstream in(full, std::ios::binary);
-    RWpistream stream(in);
-    auto* list = rwReadAs<RWOrdered>(stream);
-    ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->entries(), 3u);
-    EXPECT_EQ(list->at(1), list->at(0));
-    auto* dict = dynamic_cast<RWHashDictionary*>(list->at(0));
-    ASSERT_NE(dict, nullptr);
-    EXPECT_EQ(dict->entries(), 1u);
+    std::istringstream in (full, std::ios::binary);
+    RWpistream stream (in);
+    auto* list = rwReadAs<RWOrdered> (stream);
+    ASSERT_NE (list, nullptr);
+    EXPECT_EQ (list->entries(), 3u);
+    EXPECT_EQ (list->at (1), list->at (0));
+    auto* dict = dynamic_cast<RWHashDictionary*> (list->at (0));
+    ASSERT_NE (dict, nullptr);
+    EXPECT_EQ (dict->entries(), 1u);
     dict->clearAndDestroy();
     list->clearAndDestroy();
     delete list;
 }
 
-TEST(DamagedInputRecovery, AFailedReadLeavesNoTableBehind)
+TEST (DamagedInputRecovery, AFailedReadLeavesNoTableBehind)
 {
     rwRegisterKitClasses();
-    std::istringstream bad(streamtext::crlf(":32808\n\\[2\n:32779\n\\[1\n\"a\"\\]:999\n\\[\\]\\]"), std::ios::binary);
-    RWpistream badStream(bad);
-    EXPECT_THROW(rwReadObject(badStream), RWReadError);
+    std::istringstream bad (streamtext::crlf (":32808\n\\[2\n:32779\n\\[1\n\"a\"\\]:999\n\\[\\]\\]"), std::ios::binary);
+    RWpistream badStream (bad);
+    EXPECT_THROW (rwReadObject (badStream), RWReadError);
     // A later read on the failed stream gives nothing.
-    EXPECT_EQ(rwReadObject(badStream), nullptr);
+    EXPECT_EQ (rwReadObject (badStream), nullptr);
 
-    std::istringstream good(streamtext::crlf(":32778\n\\[1\n\\]@1\n"), std::ios::binary);
-    RWpistream goodStream(good);
-    RWCollectable* first = rwReadObject(goodStream);
-    ASSERT_NE(first, nullptr);
+    std::istringstream good (streamtext::crlf (":32778\n\\[1\n\\]@1\n"), std::ios::binary);
+    RWpistream goodStream (good);
+    RWCollectable* first = rwReadObject (goodStream);
+    ASSERT_NE (first, nullptr);
     // Entry 1 of the first read is gone: the second top-level read has a new table.
-    EXPECT_THROW(rwReadObject(goodStream), RWReadError);
+    EXPECT_THROW (rwReadObject (goodStream), RWReadError);
     delete first;
 }
 
-TEST(OwnershipMarks, AnOwnerAdoptsItsObjectAndKeepsItWhenTheReadSucceeds)
+TEST (OwnershipMarks, AnOwnerAdoptsItsObjectAndKeepsItWhenTheReadSucceeds)
 {
     rwRegisterKitClasses();
-    rwAddToFactory([]() -> RWCollectable* { return new Owner; }, Owner::id);
-    const std::string text = streamtext::crlf(":32808\n\\[2\n:4200\n\\[:32779\n\\[1\n\"a\"\\]:32778\n\\[1\n\\]\\]@4\n\\]");
-    std::istringstream in(text, std::ios::binary);
-    RWpistream stream(in);
-    auto* list = rwReadAs<RWOrdered>(stream);
-    ASSERT_NE(list, nullptr);
-    auto* owner = dynamic_cast<Owner*>(list->at(0));
-    ASSERT_NE(owner, nullptr);
-    EXPECT_EQ(owner->name, "a");
+    rwAddToFactory ([]() -> RWCollectable* { return new Owner; }, Owner::id);
+    const std::string text =
+        streamtext::crlf (":32808\n\\[2\n:4200\n\\[:32779\n\\[1\n\"a\"\\]:32778\n\\[1\n\\]\\]@4\n\\]");
+    std::istringstream in (text, std::ios::binary);
+    RWpistream stream (in);
+    auto* list = rwReadAs<RWOrdered> (stream);
+    ASSERT_NE (list, nullptr);
+    auto* owner = dynamic_cast<Owner*> (list->at (0));
+    ASSERT_NE (owner, nullptr);
+    EXPECT_EQ (owner->name, "a");
     // The list refers to the owned int too, without owning it.
-    EXPECT_EQ(list->at(1), owner->owned);
+    EXPECT_EQ (list->at (1), owner->owned);
     delete owner;
     delete list;
-    rwRemoveFromFactory(Owner::id);
+    rwRemoveFromFactory (Owner::id);
 }
 
-TEST(OwnershipMarks, OutsideAReadAdoptionDoesNothing)
+TEST (OwnershipMarks, OutsideAReadAdoptionDoesNothing)
 {
-    RWCollectableInt i(1);
-    EXPECT_NO_THROW(rwAdopt(&i));
-    EXPECT_NO_THROW(rwAdopt(&i));
+    RWCollectableInt i (1);
+    EXPECT_NO_THROW (rwAdopt (&i));
+    EXPECT_NO_THROW (rwAdopt (&i));
 }
 
-TEST(ReadIntoSameClass, TheStoredClassMustBeTheTargets)
+TEST (ReadIntoSameClass, TheStoredClassMustBeTheTargets)
 {
     rwRegisterKitClasses();
     {
-        std::istringstream in(streamtext::crlf(":32808\n\\[0\n\\]"), std::ios::binary);
-        RWpistream stream(in);
+        std::istringstream in (streamtext::crlf (":32808\n\\[0\n\\]"), std::ios::binary);
+        RWpistream stream (in);
         RWOrdered list;
-        EXPECT_NO_THROW(rwReadIntoSameClass(stream, list));
+        EXPECT_NO_THROW (rwReadIntoSameClass (stream, list));
     }
     {
         // A text read into a list: its length line would pass for a count of 0.
-        std::istringstream in(streamtext::crlf(":32779\n\\[0\n\"\"\\]"), std::ios::binary);
-        RWpistream stream(in);
+        std::istringstream in (streamtext::crlf (":32779\n\\[0\n\"\"\\]"), std::ios::binary);
+        RWpistream stream (in);
         RWOrdered list;
-        EXPECT_THROW(rwReadIntoSameClass(stream, list), RWReadError);
-        EXPECT_TRUE(stream.fail());
+        EXPECT_THROW (rwReadIntoSameClass (stream, list), RWReadError);
+        EXPECT_TRUE (stream.fail());
     }
 }
 
-}  // namespace
+} // namespace

@@ -19,202 +19,239 @@
 #include "rw/RWpistream.h"
 #include "rw/RWpostream.h"
 
-namespace {
+namespace
+{
 
 // What one case reads from the text.
-enum class Read { object, number, string, character };
+enum class Read
+{
+    object,
+    number,
+    string,
+    character
+};
 
-struct StateCase {
+struct StateCase
+{
     const char* name;
     std::string text;
     Read read;
     bool fails;
-    std::ios::iostate state;  // of the standard stream once the reader is gone
-    std::string rest;         // what the standard stream still holds then
+    std::ios::iostate state; // of the standard stream once the reader is gone
+    std::string rest;        // what the standard stream still holds then
 };
 
 const StateCase stateCases[] = {
-    {"ObjectFollowedByMore", ":32778\r\n\\[5\r\n\\]tail", Read::object, false, std::ios::goodbit, "tail"},
-    {"ObjectAtTheEnd", ":32778\r\n\\[5\r\n\\]", Read::object, false, std::ios::goodbit, ""},
-    {"NumberBeforeALineEnd", "12\r\nnext", Read::number, false, std::ios::goodbit, "\r\nnext"},
-    {"NumberAtTheEnd", "12", Read::number, false, std::ios::eofbit, ""},
-    {"StringFollowedByMore", "\"ab\\x20c\"\n7", Read::string, false, std::ios::goodbit, "\n7"},
-    {"CharacterThenBlank", "\\] x", Read::character, false, std::ios::goodbit, " x"},
-    {"StringCutShort", "\"abc", Read::string, true, std::ios::eofbit | std::ios::failbit, ""},
-    {"StringCutShortAfterALineEnd", "\"abc\r\n", Read::string, true, std::ios::eofbit | std::ios::failbit, ""},
-    {"NoNumberAtAll", "", Read::number, true, std::ios::eofbit | std::ios::failbit, ""},
-    {"ObjectCutShort", ":32778\r\n\\[5\r\n", Read::object, true, std::ios::eofbit | std::ios::failbit, ""},
-    {"NotANumber", "x1", Read::number, true, std::ios::goodbit, "x1"},
+    { "ObjectFollowedByMore", ":32778\r\n\\[5\r\n\\]tail", Read::object, false, std::ios::goodbit, "tail" },
+    { "ObjectAtTheEnd", ":32778\r\n\\[5\r\n\\]", Read::object, false, std::ios::goodbit, "" },
+    { "NumberBeforeALineEnd", "12\r\nnext", Read::number, false, std::ios::goodbit, "\r\nnext" },
+    { "NumberAtTheEnd", "12", Read::number, false, std::ios::eofbit, "" },
+    { "StringFollowedByMore", "\"ab\\x20c\"\n7", Read::string, false, std::ios::goodbit, "\n7" },
+    { "CharacterThenBlank", "\\] x", Read::character, false, std::ios::goodbit, " x" },
+    { "StringCutShort", "\"abc", Read::string, true, std::ios::eofbit | std::ios::failbit, "" },
+    { "StringCutShortAfterALineEnd", "\"abc\r\n", Read::string, true, std::ios::eofbit | std::ios::failbit, "" },
+    { "NoNumberAtAll", "", Read::number, true, std::ios::eofbit | std::ios::failbit, "" },
+    { "ObjectCutShort", ":32778\r\n\\[5\r\n", Read::object, true, std::ios::eofbit | std::ios::failbit, "" },
+    { "NotANumber", "x1", Read::number, true, std::ios::goodbit, "x1" },
 };
 
-class StreamState : public ::testing::TestWithParam<StateCase> {
+class StreamState : public ::testing::TestWithParam<StateCase>
+{
 protected:
     void SetUp() override { rwRegisterKitClasses(); }
 };
 
-TEST_P(StreamState, AsIfEachByteWereTakenOnItsOwn)
+TEST_P (StreamState, AsIfEachByteWereTakenOnItsOwn)
 {
     const StateCase& c = GetParam();
-    std::istringstream in(c.text, std::ios::binary);
+    std::istringstream in (c.text, std::ios::binary);
     bool failed = false;
     {
-        RWpistream reader(in);
-        try {
-            switch (c.read) {
-            case Read::object: delete rwReadObject(reader); break;
-            case Read::number: {
-                int n = 0;
-                reader >> n;
-                EXPECT_EQ(n, 12);
-                break;
+        RWpistream reader (in);
+        try
+        {
+            switch (c.read)
+            {
+                case Read::object:
+                    delete rwReadObject (reader);
+                    break;
+                case Read::number:
+                {
+                    int n = 0;
+                    reader >> n;
+                    EXPECT_EQ (n, 12);
+                    break;
+                }
+                case Read::string:
+                {
+                    std::string s;
+                    reader.getString (s);
+                    EXPECT_EQ (s, "ab c");
+                    break;
+                }
+                case Read::character:
+                {
+                    char ch = 0;
+                    reader >> ch;
+                    EXPECT_EQ (ch, '}');
+                    break;
+                }
             }
-            case Read::string: {
-                std::string s;
-                reader.getString(s);
-                EXPECT_EQ(s, "ab c");
-                break;
-            }
-            case Read::character: {
-                char ch = 0;
-                reader >> ch;
-                EXPECT_EQ(ch, '}');
-                break;
-            }
-            }
-        } catch (const RWReadError&) {
+        }
+        catch (const RWReadError&)
+        {
             failed = true;
         }
-        EXPECT_EQ(reader.fail(), c.fails);
+        EXPECT_EQ (reader.fail(), c.fails);
     }
-    EXPECT_EQ(failed, c.fails);
-    EXPECT_EQ(in.rdstate(), c.state);
+    EXPECT_EQ (failed, c.fails);
+    EXPECT_EQ (in.rdstate(), c.state);
     in.clear();
-    const std::string rest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(rest, c.rest);
+    const std::string rest ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ (rest, c.rest);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StreamState, ::testing::ValuesIn(stateCases),
-                         [](const auto& testParam) { return std::string(testParam.param.name); });
+INSTANTIATE_TEST_SUITE_P (Cases, StreamState, ::testing::ValuesIn (stateCases),
+                          [] (const auto& testParam) { return std::string (testParam.param.name); });
 
 // Two readers one after the other on one standard stream each take their own object.
-TEST(StreamBuffer, ReadersOneAfterTheOtherShareTheStream)
+TEST (StreamBuffer, ReadersOneAfterTheOtherShareTheStream)
 {
     rwRegisterKitClasses();
-    const RWCollectableString first("first");
-    const RWCollectableString second("second");
-    std::istringstream in(streamtext::write(&first) + "\r\n" + streamtext::write(&second), std::ios::binary);
-    for (const char* expected : {"first", "second"}) {
-        RWpistream reader(in);
-        std::unique_ptr<RWCollectableString> read(rwReadAs<RWCollectableString>(reader));
-        ASSERT_TRUE(read);
-        EXPECT_EQ(*read, RWCString(expected));
+    const RWCollectableString first ("first");
+    const RWCollectableString second ("second");
+    std::istringstream in (streamtext::write (&first) + "\r\n" + streamtext::write (&second), std::ios::binary);
+    for (const char* expected : { "first", "second" })
+    {
+        RWpistream reader (in);
+        std::unique_ptr<RWCollectableString> read (rwReadAs<RWCollectableString> (reader));
+        ASSERT_TRUE (read);
+        EXPECT_EQ (*read, RWCString (expected));
     }
 }
 
 // A list of texts with every byte value, of lengths that put the block boundaries at every kind of place
 // (inside escapes, between CR and LF, inside numbers and frames).
-struct BigList {
+struct BigList
+{
     BigList()
     {
         rwRegisterKitClasses();
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < 3000; ++i)
+        {
             std::string text;
             for (int k = 0; k < i % 97; ++k)
-                text.push_back(static_cast<char>((i * 31 + k * 7) % 256));
-            list.insert(new RWCollectableString(text));
+                text.push_back (static_cast<char> ((i * 31 + k * 7) % 256));
+            list.insert (new RWCollectableString (text));
         }
     }
     ~BigList() { list.clearAndDestroy(); }
     RWOrdered list;
 };
 
-enum class Form { asWritten, bareLf, extraLineEnds };
-
-std::string inForm(const std::string& written, Form form)
+enum class Form
 {
-    switch (form) {
-    case Form::asWritten: return written;
-    case Form::bareLf: {
-        std::string lf;
-        for (std::size_t i = 0; i < written.size(); ++i)
-            if (!(written[i] == '\r' && i + 1 < written.size() && written[i + 1] == '\n'))
-                lf.push_back(written[i]);
-        return lf;
-    }
-    case Form::extraLineEnds: return streamtext::wrapEverywhere(written);
+    asWritten,
+    bareLf,
+    extraLineEnds
+};
+
+std::string inForm (const std::string& written, Form form)
+{
+    switch (form)
+    {
+        case Form::asWritten:
+            return written;
+        case Form::bareLf:
+        {
+            std::string lf;
+            for (std::size_t i = 0; i < written.size(); ++i)
+                if (! (written[i] == '\r' && i + 1 < written.size() && written[i + 1] == '\n'))
+                    lf.push_back (written[i]);
+            return lf;
+        }
+        case Form::extraLineEnds:
+            return streamtext::wrapEverywhere (written);
     }
     return written;
 }
 
-class BigText : public ::testing::TestWithParam<Form> {};
+class BigText : public ::testing::TestWithParam<Form>
+{
+};
 
-TEST_P(BigText, ReadsBackAcrossTheBlocks)
+TEST_P (BigText, ReadsBackAcrossTheBlocks)
 {
     const BigList big;
-    const std::string written = streamtext::write(&big.list);
-    ASSERT_GT(written.size(), 3u * 64 * 1024);
-    std::istringstream in(inForm(written, GetParam()), std::ios::binary);
-    RWpistream reader(in);
-    std::unique_ptr<RWOrdered> read(rwReadAs<RWOrdered>(reader));
-    ASSERT_TRUE(read);
-    ASSERT_EQ(read->entries(), big.list.entries());
+    const std::string written = streamtext::write (&big.list);
+    ASSERT_GT (written.size(), 3u * 64 * 1024);
+    std::istringstream in (inForm (written, GetParam()), std::ios::binary);
+    RWpistream reader (in);
+    std::unique_ptr<RWOrdered> read (rwReadAs<RWOrdered> (reader));
+    ASSERT_TRUE (read);
+    ASSERT_EQ (read->entries(), big.list.entries());
     for (std::size_t i = 0; i < read->entries(); ++i)
-        ASSERT_TRUE(read->at(i)->isEqual(big.list.at(i))) << "entry " << i;
+        ASSERT_TRUE (read->at (i)->isEqual (big.list.at (i))) << "entry " << i;
     read->clearAndDestroy();
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, BigText, ::testing::Values(Form::asWritten, Form::bareLf, Form::extraLineEnds),
-                         [](const auto& testParam) {
-                             switch (testParam.param) {
-                             case Form::asWritten: return std::string("AsWritten");
-                             case Form::bareLf: return std::string("BareLf");
-                             case Form::extraLineEnds: return std::string("ExtraLineEnds");
-                             }
-                             return std::string("Unknown");
-                         });
+INSTANTIATE_TEST_SUITE_P (Forms, BigText, ::testing::Values (Form::asWritten, Form::bareLf, Form::extraLineEnds),
+                          [] (const auto& testParam) {
+                              switch (testParam.param)
+                              {
+                                  case Form::asWritten:
+                                      return std::string ("AsWritten");
+                                  case Form::bareLf:
+                                      return std::string ("BareLf");
+                                  case Form::extraLineEnds:
+                                      return std::string ("ExtraLineEnds");
+                              }
+                              return std::string ("Unknown");
+                          });
 
 // Every prefix of a text longer than a block fails the read.
-TEST(StreamBuffer, ABigTextCutAnywhereFails)
+TEST (StreamBuffer, ABigTextCutAnywhereFails)
 {
     const BigList big;
-    const std::string written = streamtext::write(&big.list);
-    for (std::size_t n : {std::size_t{0}, std::size_t{65535}, std::size_t{65536}, std::size_t{65537},
-                          written.size() / 2, written.size() - 1}) {
-        std::istringstream in(written.substr(0, n), std::ios::binary);
-        RWpistream reader(in);
-        EXPECT_THROW(rwReadObject(reader), RWReadError) << "prefix of " << n << " bytes";
-        EXPECT_TRUE(reader.fail());
+    const std::string written = streamtext::write (&big.list);
+    for (std::size_t n : { std::size_t { 0 }, std::size_t { 65535 }, std::size_t { 65536 }, std::size_t { 65537 },
+                           written.size() / 2, written.size() - 1 })
+    {
+        std::istringstream in (written.substr (0, n), std::ios::binary);
+        RWpistream reader (in);
+        EXPECT_THROW (rwReadObject (reader), RWReadError) << "prefix of " << n << " bytes";
+        EXPECT_TRUE (reader.fail());
     }
 }
 
 // The bytes are in the standard stream when a write returns: an object larger than the writer's buffer,
 // and values written outside any object.
-TEST(StreamBuffer, WrittenBytesReachTheStreamWhenAWriteReturns)
+TEST (StreamBuffer, WrittenBytesReachTheStreamWhenAWriteReturns)
 {
-    std::ostringstream values(std::ios::binary);
-    RWpostream valueWriter(values);
+    std::ostringstream values (std::ios::binary);
+    RWpostream valueWriter (values);
     valueWriter << 7;
-    EXPECT_EQ(values.str(), "7\r\n");
-    valueWriter.putString("a b", 3);
-    EXPECT_EQ(values.str(), "7\r\n\"a\\x20b\"");
+    EXPECT_EQ (values.str(), "7\r\n");
+    valueWriter.putString ("a b", 3);
+    EXPECT_EQ (values.str(), "7\r\n\"a\\x20b\"");
 
     const BigList big;
-    std::ostringstream out(std::ios::binary);
-    RWpostream writer(out);
+    std::ostringstream out (std::ios::binary);
+    RWpostream writer (out);
     writer << &big.list;
-    EXPECT_EQ(out.str(), streamtext::write(&big.list));
-    EXPECT_TRUE(writer.good());
+    EXPECT_EQ (out.str(), streamtext::write (&big.list));
+    EXPECT_TRUE (writer.good());
 }
 
 // A stream that cannot take the bytes is reported by good() once the write has returned.
-TEST(StreamBuffer, AFailedStreamIsReported)
+TEST (StreamBuffer, AFailedStreamIsReported)
 {
-    std::ostringstream out(std::ios::binary);
-    out.setstate(std::ios::badbit);
-    RWpostream writer(out);
-    const RWCollectableString text("text");
+    std::ostringstream out (std::ios::binary);
+    out.setstate (std::ios::badbit);
+    RWpostream writer (out);
+    const RWCollectableString text ("text");
     writer << &text;
-    EXPECT_FALSE(writer.good());
+    EXPECT_FALSE (writer.good());
 }
 
-}  // namespace
+} // namespace

@@ -35,7 +35,7 @@ public:
         counting = true;
     }
 
-    ~AllocationCount()            { counting = false; }
+    ~AllocationCount() { counting = false; }
 
     long count()
     {
@@ -47,27 +47,27 @@ public:
 
 extern "C"
 {
-void* __real_malloc (std::size_t size);
-void* __real_calloc (std::size_t count, std::size_t size);
-void* __real_realloc (void* p, std::size_t size);
+    void* __real_malloc (std::size_t size);
+    void* __real_calloc (std::size_t count, std::size_t size);
+    void* __real_realloc (void* p, std::size_t size);
 
-void* __wrap_malloc (std::size_t size)
-{
-    countOne();
-    return __real_malloc (size);
-}
+    void* __wrap_malloc (std::size_t size)
+    {
+        countOne();
+        return __real_malloc (size);
+    }
 
-void* __wrap_calloc (std::size_t count, std::size_t size)
-{
-    countOne();
-    return __real_calloc (count, size);
-}
+    void* __wrap_calloc (std::size_t count, std::size_t size)
+    {
+        countOne();
+        return __real_calloc (count, size);
+    }
 
-void* __wrap_realloc (void* p, std::size_t size)
-{
-    countOne();
-    return __real_realloc (p, size);
-}
+    void* __wrap_realloc (void* p, std::size_t size)
+    {
+        countOne();
+        return __real_realloc (p, size);
+    }
 }
 
 namespace
@@ -82,20 +82,52 @@ void* allocate (std::size_t size)
 }
 } // namespace
 
-void* operator new (std::size_t size)                                  { return allocate (size); }
-void* operator new[] (std::size_t size)                                { return allocate (size); }
+void* operator new (std::size_t size)
+{
+    return allocate (size);
+}
+void* operator new[] (std::size_t size)
+{
+    return allocate (size);
+}
 void* operator new (std::size_t size, const std::nothrow_t&) noexcept
 {
-    try { return allocate (size); } catch (...) { return nullptr; }
+    try
+    {
+        return allocate (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }
 void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
 {
-    try { return allocate (size); } catch (...) { return nullptr; }
+    try
+    {
+        return allocate (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }
-void operator delete (void* p) noexcept                                { std::free (p); }
-void operator delete[] (void* p) noexcept                              { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept                   { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept                 { std::free (p); }
+void operator delete (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
 
 namespace
 {

@@ -63,16 +63,29 @@ juce::MidiMessage randomEvent (Generator& g)
     const int channel = g.chance (70) ? 1 : g.between (2, 3);
     switch (g.below (13))
     {
-        case 0: case 1: case 2: return on (g.between (40, 80), g.between (1, 127), channel);
-        case 3: case 4: return off (g.between (40, 80), channel);
-        case 5: return cc (11, g.between (0, 127), channel);
-        case 6: return cc (6, g.between (0, 24), channel);
-        case 7: return cc (64, g.chance (50) ? 127 : 0, channel);
-        case 8: return cc (66, g.chance (50) ? 127 : 0, channel);
-        case 9: return wheel (g.between (0, 16383), channel);
-        case 10: return cc (g.chance (50) ? 1 : 7, g.between (0, 127), channel);
-        case 11: return cc (g.chance (80) ? 123 : 120, 0, channel);
-        default: return juce::MidiMessage::channelPressureChange (channel, g.between (0, 127));
+        case 0:
+        case 1:
+        case 2:
+            return on (g.between (40, 80), g.between (1, 127), channel);
+        case 3:
+        case 4:
+            return off (g.between (40, 80), channel);
+        case 5:
+            return cc (11, g.between (0, 127), channel);
+        case 6:
+            return cc (6, g.between (0, 24), channel);
+        case 7:
+            return cc (64, g.chance (50) ? 127 : 0, channel);
+        case 8:
+            return cc (66, g.chance (50) ? 127 : 0, channel);
+        case 9:
+            return wheel (g.between (0, 16383), channel);
+        case 10:
+            return cc (g.chance (50) ? 1 : 7, g.between (0, 127), channel);
+        case 11:
+            return cc (g.chance (80) ? 123 : 120, 0, channel);
+        default:
+            return juce::MidiMessage::channelPressureChange (channel, g.between (0, 127));
     }
 }
 

@@ -41,8 +41,8 @@ struct EnvelopeCase
 {
     const char* name;
     float attack, decay, sustain;
-    int note;                                 // root is 60
-    std::function<double (int)> expected;     // output at sample k
+    int note;                             // root is 60
+    std::function<double (int)> expected; // output at sample k
 };
 
 void PrintTo (const EnvelopeCase& c, std::ostream* os)
@@ -69,21 +69,22 @@ TEST_P (Envelopes, OutputFollowsTheEnvelope)
 
 INSTANTIATE_TEST_SUITE_P (
     Table, Envelopes,
-    ::testing::Values (
-        EnvelopeCase { "attack10ms", 0.01f, 0.0f, 1.0f, 60,
-                       [] (int k) { return k < 441 ? 0.5 * k / 441.0 : 0.5; } },
-        EnvelopeCase { "attackRunsInSourceFramesAnOctaveUp", 0.01f, 0.0f, 1.0f, 72,
-                       [] (int k) { return k <= 220 ? 0.5 * 2 * k / 441.0 : 0.5; } },
-        EnvelopeCase { "sustainOneSkipsDecay", 0.0f, 0.5f, 1.0f, 60, [] (int) { return 0.5; } },
-        EnvelopeCase { "decayFromFullToSustain", 0.0f, 0.01f, 0.5f, 60,
-                       [] (int k) { return k <= 220 ? 0.5 * (1.0 - k / 441.0) : 0.25; } },
-        EnvelopeCase { "attackThenDecay", 0.01f, 0.01f, 0.5f, 60,
-                       [] (int k) {
-                           if (k < 441) return 0.5 * k / 441.0;
-                           if (k <= 441 + 220) return 0.5 * (1.0 - (k - 441) / 441.0);
-                           return 0.25;
-                       } },
-        EnvelopeCase { "noAttackNoDecayHoldsSustain", 0.0f, 0.0f, 0.3f, 60, [] (int) { return 0.15; } }),
+    ::testing::Values (EnvelopeCase { "attack10ms", 0.01f, 0.0f, 1.0f, 60,
+                                      [] (int k) { return k < 441 ? 0.5 * k / 441.0 : 0.5; } },
+                       EnvelopeCase { "attackRunsInSourceFramesAnOctaveUp", 0.01f, 0.0f, 1.0f, 72,
+                                      [] (int k) { return k <= 220 ? 0.5 * 2 * k / 441.0 : 0.5; } },
+                       EnvelopeCase { "sustainOneSkipsDecay", 0.0f, 0.5f, 1.0f, 60, [] (int) { return 0.5; } },
+                       EnvelopeCase { "decayFromFullToSustain", 0.0f, 0.01f, 0.5f, 60,
+                                      [] (int k) { return k <= 220 ? 0.5 * (1.0 - k / 441.0) : 0.25; } },
+                       EnvelopeCase { "attackThenDecay", 0.01f, 0.01f, 0.5f, 60,
+                                      [] (int k) {
+                                          if (k < 441)
+                                              return 0.5 * k / 441.0;
+                                          if (k <= 441 + 220)
+                                              return 0.5 * (1.0 - (k - 441) / 441.0);
+                                          return 0.25;
+                                      } },
+                       EnvelopeCase { "noAttackNoDecayHoldsSustain", 0.0f, 0.0f, 0.3f, 60, [] (int) { return 0.15; } }),
     [] (const auto& row) { return std::string (row.param.name); });
 
 //==============================================================================
@@ -122,8 +123,8 @@ struct ReleaseCase
 {
     const char* name;
     float attack, decay, sustain;
-    int offAt;            // note-off sample; note-on at 0
-    double startLevel;    // envelope level at the note-off
+    int offAt;         // note-off sample; note-on at 0
+    double startLevel; // envelope level at the note-off
 };
 
 void PrintTo (const ReleaseCase& c, std::ostream* os)
@@ -142,7 +143,7 @@ TEST_P (ReleaseStart, FadesFromTheCurrentLevel)
     synth->setParameter (3, c.attack);
     synth->setParameter (4, c.decay);
     synth->setParameter (5, c.sustain);
-    synth->setParameter (7, 0.0f);   // 441 frames from full level
+    synth->setParameter (7, 0.0f); // 441 frames from full level
     const auto out = renderBlocks (*synth, c.offAt + 1000, { { 0, on (60) }, { c.offAt, off (60) } });
 
     const int frames = (int) (c.startLevel * 441.0);
@@ -151,12 +152,11 @@ TEST_P (ReleaseStart, FadesFromTheCurrentLevel)
     EXPECT_EQ (out.getMagnitude (0, c.offAt + frames + 1, 1000 - frames - 1), 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Table, ReleaseStart,
-    ::testing::Values (ReleaseCase { "inSustain", 0.0f, 0.0f, 0.6f, 500, 0.6 },
-                       ReleaseCase { "inAttack", 0.1f, 0.0f, 1.0f, 441, 0.1 },
-                       ReleaseCase { "inDecay", 0.0f, 0.02f, 0.2f, 441, 0.5 }),
-    [] (const auto& row) { return std::string (row.param.name); });
+INSTANTIATE_TEST_SUITE_P (Table, ReleaseStart,
+                          ::testing::Values (ReleaseCase { "inSustain", 0.0f, 0.0f, 0.6f, 500, 0.6 },
+                                             ReleaseCase { "inAttack", 0.1f, 0.0f, 1.0f, 441, 0.1 },
+                                             ReleaseCase { "inDecay", 0.0f, 0.02f, 0.2f, 441, 0.5 }),
+                          [] (const auto& row) { return std::string (row.param.name); });
 
 TEST_F (SamplerTest, ASecondReleaseContinuesTheFade)
 {
@@ -200,7 +200,7 @@ TEST_F (SamplerTest, WithoutALoopTheVoiceEndsAfterTheLastFrame)
     const auto out = renderBlocks (*synth, 8000, { { 0, on (60) } });
 
     EXPECT_NEAR (out.getSample (0, 5999), 5999.0 / loopFrames, 1e-6);
-    EXPECT_EQ (out.getSample (0, 6000), 0.0f);   // the silent guard frame
+    EXPECT_EQ (out.getSample (0, 6000), 0.0f); // the silent guard frame
     EXPECT_EQ (out.getMagnitude (0, 6000, 2000), 0.0f);
     EXPECT_EQ (activeVoices(), 0);
 }

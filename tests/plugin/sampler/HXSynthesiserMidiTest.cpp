@@ -78,11 +78,10 @@ TEST_P (BlockSizes, RenderIsIndependentOfTheBlockSize)
     addZone ("ramp", { ramp (longFrames, longFrames) }, 0, 127, 60);
     synth->setParameter (3, 0.002f);
     synth->setParameter (7, 0.0f);
-    const std::vector<TimedEvent> events {
-        { 33, on (60, 90) }, { 200, wheel (12000) }, { 250, cc (11, 100) }, { 300, off (60) },
-        { 301, on (64, 127) }, { 301, on (67, 50) }, { 700, cc (64, 127) }, { 720, off (64) },
-        { 900, cc (64, 0) }, { 1500, cc (120, 0) }, { 1600, on (55) }
-    };
+    const std::vector<TimedEvent> events { { 33, on (60, 90) },   { 200, wheel (12000) }, { 250, cc (11, 100) },
+                                           { 300, off (60) },     { 301, on (64, 127) },  { 301, on (67, 50) },
+                                           { 700, cc (64, 127) }, { 720, off (64) },      { 900, cc (64, 0) },
+                                           { 1500, cc (120, 0) }, { 1600, on (55) } };
 
     HXSynthesiser reference;
     reference.setCurrentPlaybackSampleRate (44100.0);
@@ -146,7 +145,7 @@ TEST_F (SamplerTest, AFreedVoiceIsTakenBeforeStealing)
     std::vector<TimedEvent> events;
     for (int i = 0; i < 10; ++i)
         events.push_back ({ 0, on (50 + i) });
-    events.push_back ({ 10, off (55) });   // voice 4
+    events.push_back ({ 10, off (55) }); // voice 4
     renderBlocks (*synth, 1000, events);
     EXPECT_EQ (activeVoices(), 9);
 
@@ -201,7 +200,7 @@ struct PedalCase
 {
     const char* name;
     std::vector<TimedEvent> events;
-    std::vector<std::pair<int, std::vector<int>>> sounding;   // sample, notes sounding there
+    std::vector<std::pair<int, std::vector<int>>> sounding; // sample, notes sounding there
 };
 
 void PrintTo (const PedalCase& c, std::ostream* os)
@@ -239,25 +238,31 @@ INSTANTIATE_TEST_SUITE_P (
                     { { 0, on (60) }, { 10, cc (64, 64) }, { 100, off (60) }, { 1100, cc (64, 0) } },
                     { { 1000, { 60 } }, { 1600, {} } } },
         PedalCase { "sustainBelow64IsUp", { { 0, on (60) }, { 0, cc (64, 63) }, { 50, off (60) } }, { { 600, {} } } },
-        PedalCase { "sustainHoldsOnlyItsChannel",
-                    { { 0, on (60) }, { 0, on (61, 127, 2) }, { 0, cc (64, 127, 2) }, { 50, off (60) },
-                      { 50, off (61, 2) } },
-                    { { 600, { 61 } } } },
+        PedalCase {
+            "sustainHoldsOnlyItsChannel",
+            { { 0, on (60) }, { 0, on (61, 127, 2) }, { 0, cc (64, 127, 2) }, { 50, off (60) }, { 50, off (61, 2) } },
+            { { 600, { 61 } } } },
         PedalCase { "liftingSustainLeavesKeysStillDown",
                     { { 0, on (60) }, { 0, on (62) }, { 10, cc (64, 127) }, { 100, off (60) }, { 200, cc (64, 0) } },
                     { { 150, { 60, 62 } }, { 700, { 62 } } } },
-        PedalCase { "sostenutoHoldsOnlyItsChannel",
-                    { { 0, on (60) }, { 0, on (61, 127, 2) }, { 10, cc (66, 127) }, { 100, off (60) },
-                      { 100, off (61, 2) } },
-                    { { 600, { 60 } } } },
+        PedalCase {
+            "sostenutoHoldsOnlyItsChannel",
+            { { 0, on (60) }, { 0, on (61, 127, 2) }, { 10, cc (66, 127) }, { 100, off (60) }, { 100, off (61, 2) } },
+            { { 600, { 60 } } } },
         PedalCase { "sostenutoHoldsOnlyNotesSoundingWhenPressed",
-                    { { 0, on (60) }, { 10, cc (66, 127) }, { 20, on (64) }, { 100, off (60) }, { 100, off (64) },
+                    { { 0, on (60) },
+                      { 10, cc (66, 127) },
+                      { 20, on (64) },
+                      { 100, off (60) },
+                      { 100, off (64) },
                       { 800, cc (66, 0) } },
                     { { 600, { 60 } }, { 1300, {} } } },
         PedalCase { "allNotesOffClearsTheSustainPedal",
-                    { { 0, cc (64, 127) }, { 10, cc (123, 0) }, { 20, on (60) }, { 100, off (60) } }, { { 600, {} } } },
+                    { { 0, cc (64, 127) }, { 10, cc (123, 0) }, { 20, on (60) }, { 100, off (60) } },
+                    { { 600, {} } } },
         PedalCase { "allSoundOffClearsTheSustainPedal",
-                    { { 0, cc (64, 127) }, { 10, cc (120, 0) }, { 20, on (60) }, { 100, off (60) } }, { { 600, {} } } },
+                    { { 0, cc (64, 127) }, { 10, cc (120, 0) }, { 20, on (60) }, { 100, off (60) } },
+                    { { 600, {} } } },
         PedalCase { "allNotesOffOnAnotherChannelClearsItToo",
                     { { 0, cc (64, 127) }, { 10, cc (123, 0, 2) }, { 20, on (60) }, { 100, off (60) } },
                     { { 600, {} } } },
@@ -295,7 +300,7 @@ TEST_F (SamplerTest, AllNotesOffOnAnotherChannelLeavesThisChannelSounding)
 struct VelocityCase
 {
     int velocity;
-    int zone;   // index of the sound that must play
+    int zone; // index of the sound that must play
 };
 
 void PrintTo (const VelocityCase& c, std::ostream* os)

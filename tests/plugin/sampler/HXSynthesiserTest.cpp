@@ -11,7 +11,7 @@ struct GainCase
 {
     const char* name;
     std::function<void (HXSynthesiser&)> setUp;
-    std::vector<TimedEvent> before;   // events ahead of the note (sample 0)
+    std::vector<TimedEvent> before; // events ahead of the note (sample 0)
     float left, right;
 };
 
@@ -47,20 +47,35 @@ INSTANTIATE_TEST_SUITE_P (
     Table, Gains,
     ::testing::Values (
         GainCase { "volume08", [] (HXSynthesiser&) {}, {}, half, half },
-        GainCase { "ownStartVolume085", [] (HXSynthesiser& s) { s.setParameter (0, 0.85f); }, {},
-                   half * 0.85f / 0.8f, half * 0.85f / 0.8f },
+        GainCase { "ownStartVolume085",
+                   [] (HXSynthesiser& s) { s.setParameter (0, 0.85f); },
+                   {},
+                   half * 0.85f / 0.8f,
+                   half * 0.85f / 0.8f },
         GainCase { "pan0", [] (HXSynthesiser& s) { s.setParameter (1, 0.0f); }, {}, half, 0.0f },
         GainCase { "pan1", [] (HXSynthesiser& s) { s.setParameter (1, 1.0f); }, {}, 0.0f, half },
         GainCase { "pan025", [] (HXSynthesiser& s) { s.setParameter (1, 0.25f); }, {}, half, half * 0.5f },
         GainCase { "volume04", [] (HXSynthesiser& s) { s.setParameter (0, 0.4f); }, {}, 0.25f, 0.25f },
-        GainCase { "expression64", [] (HXSynthesiser&) {}, { { 0, cc (11, 64) } },
-                   half * 64.0f / 127.0f, half * 64.0f / 127.0f },
+        GainCase { "expression64",
+                   [] (HXSynthesiser&) {},
+                   { { 0, cc (11, 64) } },
+                   half * 64.0f / 127.0f,
+                   half * 64.0f / 127.0f },
         GainCase { "expressionOtherChannel", [] (HXSynthesiser&) {}, { { 0, cc (11, 0, 2) } }, half, half },
         GainCase { "fadeChangesNothing", [] (HXSynthesiser& s) { s.setParameter (6, 0.0f); }, {}, half, half },
         GainCase { "unknownIndexChangesNothing",
-                   [] (HXSynthesiser& s) { s.setParameter (12, 0.0f); s.setParameter (-1, 0.0f); }, {}, half, half },
-        GainCase { "sustainParameterScalesHeldNotes", [] (HXSynthesiser& s) { s.setParameter (5, 0.5f); }, {},
-                   0.25f, 0.25f }),
+                   [] (HXSynthesiser& s) {
+                       s.setParameter (12, 0.0f);
+                       s.setParameter (-1, 0.0f);
+                   },
+                   {},
+                   half,
+                   half },
+        GainCase { "sustainParameterScalesHeldNotes",
+                   [] (HXSynthesiser& s) { s.setParameter (5, 0.5f); },
+                   {},
+                   0.25f,
+                   0.25f }),
     [] (const auto& row) { return std::string (row.param.name); });
 
 TEST_F (SamplerTest, VolumeMovedWhileANoteSoundsTakesEffectAtOnce)
@@ -87,7 +102,7 @@ struct PitchCase
     bool mainZone;
     std::function<void (HXSynthesiser&)> setUp;
     std::vector<TimedEvent> before;
-    double semitones;   // expected shift from the zone's root
+    double semitones; // expected shift from the zone's root
 };
 
 void PrintTo (const PitchCase& c, std::ostream* os)
@@ -126,27 +141,84 @@ INSTANTIATE_TEST_SUITE_P (
         PitchCase { "altSemiZeroOnAltZone", 60, false, [] (HXSynthesiser& s) { s.setParameter (10, 0.0f); }, {}, -8.0 },
         PitchCase { "altCentFullOnAltZone", 60, false, [] (HXSynthesiser& s) { s.setParameter (11, 1.0f); }, {}, 0.8 },
         PitchCase { "mainCentZero", 60, true, [] (HXSynthesiser& s) { s.setParameter (9, 0.0f); }, {}, -0.8 },
-        PitchCase { "offsetClampedToOneBendRange", 60, true,
-                    [] (HXSynthesiser& s) { s.setParameter (8, 1.0f); s.setParameter (9, 1.0f); }, {}, 8.0 },
+        PitchCase { "offsetClampedToOneBendRange",
+                    60,
+                    true,
+                    [] (HXSynthesiser& s) {
+                        s.setParameter (8, 1.0f);
+                        s.setParameter (9, 1.0f);
+                    },
+                    {},
+                    8.0 },
         PitchCase { "wheelTop", 60, true, [] (HXSynthesiser&) {}, { { 0, wheel (16383) } }, 8191.0 / 8192.0 * 8.0 },
         PitchCase { "wheelBottom", 60, true, [] (HXSynthesiser&) {}, { { 0, wheel (0) } }, -8.0 },
         PitchCase { "wheelOtherChannel", 60, true, [] (HXSynthesiser&) {}, { { 0, wheel (0, 2) } }, 0.0 },
-        PitchCase { "dataEntry2ThenWheel", 60, true, [] (HXSynthesiser&) {}, { { 0, cc (6, 2) }, { 0, wheel (0) } }, -2.0 },
-        PitchCase { "dataEntry1IsOneSemitone", 60, true, [] (HXSynthesiser&) {}, { { 0, cc (6, 1) }, { 0, wheel (0) } }, -1.0 },
-        PitchCase { "dataEntry0MeansEight", 60, true, [] (HXSynthesiser&) {},
-                    { { 0, cc (6, 2) }, { 0, cc (6, 0) }, { 0, wheel (0) } }, -8.0 },
-        PitchCase { "wheelKeepsTheBendRangeOfItsMoment", 60, true, [] (HXSynthesiser&) {},
-                    { { 0, wheel (0) }, { 0, cc (6, 2) } }, -8.0 },
-        PitchCase { "dataEntryScalesTheOffset", 60, true, [] (HXSynthesiser& s) { s.setParameter (8, 1.0f); },
-                    { { 0, cc (6, 3) } }, 3.0 },
-        PitchCase { "bendParameter005IsEight", 60, true,
-                    [] (HXSynthesiser& s) { s.setParameter (2, 0.05f); s.setParameter (8, 1.0f); }, {}, 8.0 },
-        PitchCase { "bendParameter1IsTen", 60, true,
-                    [] (HXSynthesiser& s) { s.setParameter (2, 1.0f); s.setParameter (8, 1.0f); }, {}, 10.0 },
-        PitchCase { "bendParameter025IsTwo", 60, true,
-                    [] (HXSynthesiser& s) { s.setParameter (2, 0.25f); s.setParameter (8, 1.0f); }, {}, 2.0 },
-        PitchCase { "bendParameter08IsEight", 60, true,
-                    [] (HXSynthesiser& s) { s.setParameter (2, 0.8f); s.setParameter (8, 1.0f); }, {}, 8.0 }),
+        PitchCase { "dataEntry2ThenWheel",
+                    60,
+                    true,
+                    [] (HXSynthesiser&) {},
+                    { { 0, cc (6, 2) }, { 0, wheel (0) } },
+                    -2.0 },
+        PitchCase { "dataEntry1IsOneSemitone",
+                    60,
+                    true,
+                    [] (HXSynthesiser&) {},
+                    { { 0, cc (6, 1) }, { 0, wheel (0) } },
+                    -1.0 },
+        PitchCase { "dataEntry0MeansEight",
+                    60,
+                    true,
+                    [] (HXSynthesiser&) {},
+                    { { 0, cc (6, 2) }, { 0, cc (6, 0) }, { 0, wheel (0) } },
+                    -8.0 },
+        PitchCase { "wheelKeepsTheBendRangeOfItsMoment",
+                    60,
+                    true,
+                    [] (HXSynthesiser&) {},
+                    { { 0, wheel (0) }, { 0, cc (6, 2) } },
+                    -8.0 },
+        PitchCase { "dataEntryScalesTheOffset",
+                    60,
+                    true,
+                    [] (HXSynthesiser& s) { s.setParameter (8, 1.0f); },
+                    { { 0, cc (6, 3) } },
+                    3.0 },
+        PitchCase { "bendParameter005IsEight",
+                    60,
+                    true,
+                    [] (HXSynthesiser& s) {
+                        s.setParameter (2, 0.05f);
+                        s.setParameter (8, 1.0f);
+                    },
+                    {},
+                    8.0 },
+        PitchCase { "bendParameter1IsTen",
+                    60,
+                    true,
+                    [] (HXSynthesiser& s) {
+                        s.setParameter (2, 1.0f);
+                        s.setParameter (8, 1.0f);
+                    },
+                    {},
+                    10.0 },
+        PitchCase { "bendParameter025IsTwo",
+                    60,
+                    true,
+                    [] (HXSynthesiser& s) {
+                        s.setParameter (2, 0.25f);
+                        s.setParameter (8, 1.0f);
+                    },
+                    {},
+                    2.0 },
+        PitchCase { "bendParameter08IsEight",
+                    60,
+                    true,
+                    [] (HXSynthesiser& s) {
+                        s.setParameter (2, 0.8f);
+                        s.setParameter (8, 1.0f);
+                    },
+                    {},
+                    8.0 }),
     [] (const auto& row) { return std::string (row.param.name); });
 
 TEST_F (SamplerTest, BendParameterResetsEveryChannelSetByDataEntry)
@@ -255,7 +327,7 @@ TEST_F (SamplerTest, AVoiceThatEndedReportsNoPeak)
     synth->getPeakLevels (left, right);
     EXPECT_FLOAT_EQ (left, 0.5f);
 
-    renderBlocks (*synth, 256, {});   // runs past the end of the sample
+    renderBlocks (*synth, 256, {}); // runs past the end of the sample
     EXPECT_EQ (activeVoices(), 0);
     synth->getPeakLevels (left, right);
     EXPECT_EQ (left, 0.0f);

@@ -29,7 +29,8 @@ std::string u64 (std::uint64_t v)
 // A chunk with its true length (and pad byte), or a claimed one.
 std::string chunk (const char* id, const std::string& body, bool pad = true)
 {
-    return std::string (id, 4) + u32 ((std::uint32_t) body.size()) + body + (pad && body.size() % 2 ? std::string (1, '\0') : "");
+    return std::string (id, 4) + u32 ((std::uint32_t) body.size()) + body
+           + (pad && body.size() % 2 ? std::string (1, '\0') : "");
 }
 std::string claimed (const char* id, std::uint32_t length, const std::string& body)
 {
@@ -118,7 +119,8 @@ TEST_P (RefusedWav, IsRefusedInOneLineBeforeJuceReadsIt)
 
     EXPECT_FALSE (loaded);
     EXPECT_EQ (synth->getNumSounds(), 0);
-    EXPECT_EQ (output.rfind ("sampler: zone \"" + file.getFullPathName().toStdString() + "\" not loaded: ", 0), 0u) << output;
+    EXPECT_EQ (output.rfind ("sampler: zone \"" + file.getFullPathName().toStdString() + "\" not loaded: ", 0), 0u)
+        << output;
     EXPECT_EQ (std::count (output.begin(), output.end(), '\n'), 1) << output;
     EXPECT_NE (output.find (GetParam().reason), std::string::npos) << output;
 
@@ -134,20 +136,34 @@ INSTANTIATE_TEST_SUITE_P (
     Table, RefusedWav,
     ::testing::Values (
         // Claims of gigabytes in a few bytes: JUCE's reader allocates each claim before it reads.
-        RefusedCase { "smplClaimsGigabytes", "RIFF" + u32 (13) + "WAVE" + claimed ("smpl", 0xa8000000u, "x"), "runs past the end of the file" },
-        RefusedCase { "smplClaimsAMillionLoops", riff (fmt (1) + claimed ("smpl", 0x7fffffffu, smplBody (0x7fffffffu, 16)) + data16), "runs past the end of the file" },
-        RefusedCase { "cueClaimsGigabytes", riff (fmt (1) + data16 + claimed ("cue ", 0xfffffff0u, u32 (0xfffffff)) ), "runs past the end of the file" },
-        RefusedCase { "bextClaimsGigabytes", riff (fmt (1) + claimed ("bext", 0x90000000u, std::string (64, 'b')) + data16), "runs past the end of the file" },
-        RefusedCase { "dataLongerThanTheFile", riff (fmt (1) + claimed ("data", 1000000, pcm (8, 1))), "runs past the end of the file" },
-        RefusedCase { "unknownChunkPastTheEnd", riff (fmt (1) + claimed ("junk", 5000, "abcd") + data16), "runs past the end of the file" },
+        RefusedCase { "smplClaimsGigabytes", "RIFF" + u32 (13) + "WAVE" + claimed ("smpl", 0xa8000000u, "x"),
+                      "runs past the end of the file" },
+        RefusedCase { "smplClaimsAMillionLoops",
+                      riff (fmt (1) + claimed ("smpl", 0x7fffffffu, smplBody (0x7fffffffu, 16)) + data16),
+                      "runs past the end of the file" },
+        RefusedCase { "cueClaimsGigabytes", riff (fmt (1) + data16 + claimed ("cue ", 0xfffffff0u, u32 (0xfffffff))),
+                      "runs past the end of the file" },
+        RefusedCase { "bextClaimsGigabytes",
+                      riff (fmt (1) + claimed ("bext", 0x90000000u, std::string (64, 'b')) + data16),
+                      "runs past the end of the file" },
+        RefusedCase { "dataLongerThanTheFile", riff (fmt (1) + claimed ("data", 1000000, pcm (8, 1))),
+                      "runs past the end of the file" },
+        RefusedCase { "unknownChunkPastTheEnd", riff (fmt (1) + claimed ("junk", 5000, "abcd") + data16),
+                      "runs past the end of the file" },
         // The reader walks a LIST chunk's sub-chunks up to its pad byte: without it, it never ends.
-        RefusedCase { "listWithoutItsPadByte", riff (fmt (1) + data16 + chunk ("LIST", "adtl" + chunk ("labl", u32 (1)) + "x", false)), "lacks its pad byte" },
-        RefusedCase { "extensibleOf200Channels", riff (extensible (200) + data16), "200 channels (the sampler takes 1 to 64)" },
+        RefusedCase { "listWithoutItsPadByte",
+                      riff (fmt (1) + data16 + chunk ("LIST", "adtl" + chunk ("labl", u32 (1)) + "x", false)),
+                      "lacks its pad byte" },
+        RefusedCase { "extensibleOf200Channels", riff (extensible (200) + data16),
+                      "200 channels (the sampler takes 1 to 64)" },
         RefusedCase { "pcmOf65535Channels", riff (fmt (65535) + data16), "65535 channels" },
         RefusedCase { "pcmOf65Channels", riff (fmt (65) + chunk ("data", pcm (8, 65))), "65 channels" },
         RefusedCase { "noChannels", riff (fmt (0) + data16), "0 channels" },
-        RefusedCase { "rf64DataLongerThanTheFile", "RF64" + u32 (0xffffffffu) + "WAVE" + chunk ("ds64", u64 (100) + u64 (0x100000000ull) + u64 (8) + u32 (0))
-                                                     + fmt (1) + claimed ("data", 0xffffffffu, pcm (8, 1)), "runs past the end of the file" },
+        RefusedCase { "rf64DataLongerThanTheFile",
+                      "RF64" + u32 (0xffffffffu) + "WAVE"
+                          + chunk ("ds64", u64 (100) + u64 (0x100000000ull) + u64 (8) + u32 (0)) + fmt (1)
+                          + claimed ("data", 0xffffffffu, pcm (8, 1)),
+                      "runs past the end of the file" },
         RefusedCase { "notRiff", "RIFX" + u32 (4) + "WAVE", "not a RIFF file" },
         RefusedCase { "tooShort", "RIFF", "too short" }),
     [] (const auto& row) { return std::string (row.param.name); });
@@ -182,7 +198,8 @@ TEST_P (AcceptedWav, GivesJucesOwnSamples)
     ASSERT_EQ (audio.getNumSamples(), expected.getNumSamples());
     for (int c = 0; c < audio.getNumChannels(); ++c)
         EXPECT_EQ (0, std::memcmp (audio.getReadPointer (c), expected.getReadPointer (c),
-                                   sizeof (float) * (size_t) audio.getNumSamples())) << c;
+                                   sizeof (float) * (size_t) audio.getNumSamples()))
+            << c;
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -194,17 +211,20 @@ INSTANTIATE_TEST_SUITE_P (
         FileCase { "metadataChunks",
                    riff (fmt (2) + chunk ("bext", std::string (602, 'b')) + chunk ("smpl", smplBody (2, 2))
                          + chunk ("cue ", u32 (1) + u32 (1) + u32 (0) + "data" + u32 (0) + u32 (0) + u32 (5))
-                         + chunk ("LIST", "INFO" + chunk ("INAM", "zone")) + chunk ("LIST", "adtl" + chunk ("labl", u32 (1) + "hit"))
-                         + chunk ("data", pcm (100, 2))) },
+                         + chunk ("LIST", "INFO" + chunk ("INAM", "zone"))
+                         + chunk ("LIST", "adtl" + chunk ("labl", u32 (1) + "hit")) + chunk ("data", pcm (100, 2))) },
         FileCase { "oddChunkWithPad", riff (fmt (1) + chunk ("junk", "abc") + chunk ("data", pcm (100, 1))) },
-        FileCase { "lastChunkOddWithoutPad", riff (fmt (1, 44100, 8) + chunk ("data", std::string (101, '\x90'), false)) },
-        FileCase { "riffLengthBeyondTheFile", "RIFF" + u32 (0xffffffffu) + "WAVE" + fmt (1) + chunk ("data", pcm (100, 1)) },
+        FileCase { "lastChunkOddWithoutPad",
+                   riff (fmt (1, 44100, 8) + chunk ("data", std::string (101, '\x90'), false)) },
+        FileCase { "riffLengthBeyondTheFile",
+                   "RIFF" + u32 (0xffffffffu) + "WAVE" + fmt (1) + chunk ("data", pcm (100, 1)) },
         FileCase { "trailingBytes", riff (fmt (1) + chunk ("data", pcm (100, 1))) + "xyz" },
         // The reader stops at an unknown chunk of length 0: what follows it is never looked at.
         FileCase { "garbageAfterAnEmptyUnknownChunk", riff (fmt (1) + chunk ("data", pcm (100, 1)) + chunk ("zero", "")
                                                             + claimed ("huge", 0xfffffff0u, "")) },
-        FileCase { "rf64", "RF64" + u32 (0xffffffffu) + "WAVE" + chunk ("ds64", u64 (4 + 36 + 24 + 8 + 200) + u64 (200) + u64 (100) + u32 (0))
-                               + fmt (1) + claimed ("data", 0xffffffffu, pcm (100, 1)) }),
+        FileCase { "rf64", "RF64" + u32 (0xffffffffu) + "WAVE"
+                               + chunk ("ds64", u64 (4 + 36 + 24 + 8 + 200) + u64 (200) + u64 (100) + u32 (0)) + fmt (1)
+                               + claimed ("data", 0xffffffffu, pcm (100, 1)) }),
     [] (const auto& row) { return std::string (row.param.name); });
 
 // Files JUCE's own writer makes, in every sample format it writes.
@@ -228,7 +248,8 @@ TEST_F (SamplerTest, FilesOfJucesWriterGiveTheSameSamples)
             metadata.set ("bwav description", "zone");
             auto stream = std::make_unique<juce::FileOutputStream> (file);
             juce::WavAudioFormat wav;
-            std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), 48000.0, 2, bits, metadata, 0));
+            std::unique_ptr<juce::AudioFormatWriter> writer (
+                wav.createWriterFor (stream.get(), 48000.0, 2, bits, metadata, 0));
             ASSERT_NE (writer, nullptr);
             stream.release();
             writer->writeFromAudioSampleBuffer (audio, 0, 500);
@@ -239,7 +260,8 @@ TEST_F (SamplerTest, FilesOfJucesWriterGiveTheSameSamples)
         ASSERT_EQ (audio.getNumSamples(), expected.getNumSamples());
         for (int c = 0; c < 2; ++c)
             EXPECT_EQ (0, std::memcmp (audio.getReadPointer (c), expected.getReadPointer (c),
-                                       sizeof (float) * (size_t) audio.getNumSamples())) << bits;
+                                       sizeof (float) * (size_t) audio.getNumSamples()))
+                << bits;
     }
 }
 } // namespace

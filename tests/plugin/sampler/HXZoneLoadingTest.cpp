@@ -68,7 +68,7 @@ TEST_F (SamplerTest, NoteAndVelocitySetsCoverTheirRanges)
     EXPECT_EQ (zone->getRootNote(), 53);
     EXPECT_FALSE (zone->isMain());
 
-    EXPECT_EQ (synth->getSound (1)->getNotes().countNumberOfSetBits(), 0);   // high below low
+    EXPECT_EQ (synth->getSound (1)->getNotes().countNumberOfSetBits(), 0); // high below low
 }
 
 //==============================================================================
@@ -103,17 +103,14 @@ TEST_P (LoopChecks, LoopsThatDoNotFitAreDropped)
     EXPECT_EQ (activeVoices(), c.kept ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P (Table, LoopChecks,
-                          ::testing::Values (LoopCase { "valid", 1000, 5000, true },
-                                             LoopCase { "fromTheFirstFrame", 0, 5000, true },
-                                             LoopCase { "toTheLastFrame", 1000, 6000, true },
-                                             LoopCase { "notGiven", -1, -1, false },
-                                             LoopCase { "negativeStart", -1, 5000, false },
-                                             LoopCase { "endAtStart", 3000, 3000, false },
-                                             LoopCase { "endBeforeStart", 4000, 3000, false },
-                                             LoopCase { "endPastTheSample", 1000, 6001, false },
-                                             LoopCase { "endZero", 0, 0, false }),
-                          [] (const auto& row) { return std::string (row.param.name); });
+INSTANTIATE_TEST_SUITE_P (
+    Table, LoopChecks,
+    ::testing::Values (LoopCase { "valid", 1000, 5000, true }, LoopCase { "fromTheFirstFrame", 0, 5000, true },
+                       LoopCase { "toTheLastFrame", 1000, 6000, true }, LoopCase { "notGiven", -1, -1, false },
+                       LoopCase { "negativeStart", -1, 5000, false }, LoopCase { "endAtStart", 3000, 3000, false },
+                       LoopCase { "endBeforeStart", 4000, 3000, false },
+                       LoopCase { "endPastTheSample", 1000, 6001, false }, LoopCase { "endZero", 0, 0, false }),
+    [] (const auto& row) { return std::string (row.param.name); });
 
 TEST_F (SamplerTest, ADroppedLoopIsReported)
 {
@@ -162,15 +159,15 @@ TEST_P (RejectedZones, AreNotLoadedAndAreReported)
 
 INSTANTIATE_TEST_SUITE_P (
     Table, RejectedZones,
-    ::testing::Values (
-        RejectCase { "rateZero", [] (const juce::File& f) { writeRawPcmWav (f, 0, 1, 100); } },
-        RejectCase { "rateBelow1k", [] (const juce::File& f) { writeRawPcmWav (f, 999, 1, 100); } },
-        RejectCase { "rateAbove768k", [] (const juce::File& f) { writeRawPcmWav (f, 768001, 1, 100); } },
-        RejectCase { "hugeRate", [] (const juce::File& f) { writeRawPcmWav (f, 0x7fffffff, 2, 100); } },
-        RejectCase { "noChannels", [] (const juce::File& f) { writeRawPcmWav (f, 44100, 0, 100); } },
-        RejectCase { "noFrames", [] (const juce::File& f) { writeRawPcmWav (f, 44100, 1, 0); } },
-        RejectCase { "notAWav", [] (const juce::File& f) { f.replaceWithText ("RIFF nonsense, not audio"); } },
-        RejectCase { "empty", [] (const juce::File& f) { f.create(); } }),
+    ::testing::Values (RejectCase { "rateZero", [] (const juce::File& f) { writeRawPcmWav (f, 0, 1, 100); } },
+                       RejectCase { "rateBelow1k", [] (const juce::File& f) { writeRawPcmWav (f, 999, 1, 100); } },
+                       RejectCase { "rateAbove768k", [] (const juce::File& f) { writeRawPcmWav (f, 768001, 1, 100); } },
+                       RejectCase { "hugeRate", [] (const juce::File& f) { writeRawPcmWav (f, 0x7fffffff, 2, 100); } },
+                       RejectCase { "noChannels", [] (const juce::File& f) { writeRawPcmWav (f, 44100, 0, 100); } },
+                       RejectCase { "noFrames", [] (const juce::File& f) { writeRawPcmWav (f, 44100, 1, 0); } },
+                       RejectCase { "notAWav",
+                                    [] (const juce::File& f) { f.replaceWithText ("RIFF nonsense, not audio"); } },
+                       RejectCase { "empty", [] (const juce::File& f) { f.create(); } }),
     [] (const auto& row) { return std::string (row.param.name); });
 
 TEST_F (SamplerTest, RatesAtTheLimitsAreAccepted)
@@ -232,7 +229,7 @@ struct ResolveCase
     juce::String sampleName;
     HXFileResolver resolver;
     bool loads;
-    bool outside = false;   // refused and reported as outside the data folder
+    bool outside = false; // refused and reported as outside the data folder
 };
 
 void PrintTo (const ResolveCase& c, std::ostream* os)
@@ -297,19 +294,22 @@ TEST_P (ZoneFiles, OpenOnlyFilesInsideTheDataFolder)
     EXPECT_EQ (output.find ("outside the data folder") != std::string::npos, c.outside) << output;
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Table, ZoneFiles,
-    ::testing::Values (
-        ResolveCase { "exactName", "Bansuri", {}, true },
-        ResolveCase { "otherCaseWithoutAResolver", "BANSURI", {}, false },
-        ResolveCase { "otherCaseThroughTheResolver", "BANSURI",
-                      [] (const juce::File& f, const juce::String&) { return f.getChildFile ("Bansuri.wav"); }, true },
-        ResolveCase { "parentFolder", "../outside", {}, false, true },
-        ResolveCase { "absolutePath", "/tmp/outside", {}, false, true },
-        ResolveCase { "resolverLeadingOutside", "Bansuri",
-                      [] (const juce::File& f, const juce::String&) { return f.getSiblingFile ("outside.wav"); },
-                      false, true }),
-    [] (const auto& row) { return std::string (row.param.name); });
+INSTANTIATE_TEST_SUITE_P (Table, ZoneFiles,
+                          ::testing::Values (ResolveCase { "exactName", "Bansuri", {}, true },
+                                             ResolveCase { "otherCaseWithoutAResolver", "BANSURI", {}, false },
+                                             ResolveCase { "otherCaseThroughTheResolver", "BANSURI",
+                                                           [] (const juce::File& f, const juce::String&) {
+                                                               return f.getChildFile ("Bansuri.wav");
+                                                           },
+                                                           true },
+                                             ResolveCase { "parentFolder", "../outside", {}, false, true },
+                                             ResolveCase { "absolutePath", "/tmp/outside", {}, false, true },
+                                             ResolveCase { "resolverLeadingOutside", "Bansuri",
+                                                           [] (const juce::File& f, const juce::String&) {
+                                                               return f.getSiblingFile ("outside.wav");
+                                                           },
+                                                           false, true }),
+                          [] (const auto& row) { return std::string (row.param.name); });
 
 TEST_F (SamplerTest, ASoundOutlivesClearWhileAVoicePlaysIt)
 {

@@ -19,7 +19,7 @@ void writeFloatWav (const juce::File& file, double sampleRate, const std::vector
     std::unique_ptr<juce::AudioFormatWriter> writer (
         format.createWriterFor (stream.get(), sampleRate, (unsigned int) numChannels, 32, {}, 0));
     ASSERT_NE (writer, nullptr);
-    stream.release();   // owned by the writer now
+    stream.release(); // owned by the writer now
     ASSERT_TRUE (writer->writeFromAudioSampleBuffer (buffer, 0, frames));
 }
 
@@ -34,11 +34,11 @@ void writeRawPcmWav (const juce::File& file, juce::uint32 sampleRate, juce::uint
     out.write ("WAVE", 4);
     out.write ("fmt ", 4);
     out.writeInt (16);
-    out.writeShort (1);                                            // PCM
+    out.writeShort (1); // PCM
     out.writeShort ((short) channels);
     out.writeInt ((int) sampleRate);
-    out.writeInt ((int) (sampleRate * channels * (bits / 8u)));    // bytes per second
-    out.writeShort ((short) (channels * (bits / 8u)));             // block align
+    out.writeInt ((int) (sampleRate * channels * (bits / 8u))); // bytes per second
+    out.writeShort ((short) (channels * (bits / 8u)));          // block align
     out.writeShort ((short) bits);
     out.write ("data", 4);
     out.writeInt ((int) dataBytes);
@@ -111,9 +111,9 @@ juce::String SamplerTest::wav (const juce::String& name, double sampleRate,
     return file.getFullPathName();
 }
 
-void SamplerTest::addZone (const juce::String& name, const std::vector<std::vector<float>>& channels, int low,
-                           int high, int root, int loopStart, int loopEnd, bool main, int lowVelocity,
-                           int highVelocity, double sampleRate)
+void SamplerTest::addZone (const juce::String& name, const std::vector<std::vector<float>>& channels, int low, int high,
+                           int root, int loopStart, int loopEnd, bool main, int lowVelocity, int highVelocity,
+                           double sampleRate)
 {
     const auto path = wav (name, sampleRate, channels);
     ASSERT_TRUE (synth->loadZone (path, low, high, root, loopStart, loopEnd, main, lowVelocity, highVelocity));

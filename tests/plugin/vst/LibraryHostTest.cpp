@@ -46,11 +46,14 @@ class LibraryHost : public ::testing::Test
 protected:
     LibraryHost()
     {
-        library.writeInstruments ("\"ZUVIDOD\", \"All\", \"73\"\r\n\"TABLA\", \"Percussion\", \"12\"\r\n\"SITAR\", \"Strings\", \"40\"\r\n");
+        library.writeInstruments (
+            "\"ZUVIDOD\", \"All\", \"73\"\r\n\"TABLA\", \"Percussion\", \"12\"\r\n\"SITAR\", \"Strings\", \"40\"\r\n");
         library.writePrograms ("\"TABLA\", \"C0..C10 C3 Click main\"\n\"SITAR\", \"C0..C10 C3 Click main\"\n");
         library.writeConstant ("Click", 0.25f, 0.004);
         library.bases().createDirectory();
-        EXPECT_TRUE (juce::File (ZY_DEMO_BASES).getChildFile ("Tabla.hvb").copyFileTo (library.bases().getChildFile ("Tabla.hvb")));
+        EXPECT_TRUE (juce::File (ZY_DEMO_BASES)
+                         .getChildFile ("Tabla.hvb")
+                         .copyFileTo (library.bases().getChildFile ("Tabla.hvb")));
     }
 
     HostRun host (juce::StringArray args)
@@ -181,7 +184,9 @@ TEST_F (LibraryHost, FoldersAndItemsByRowPathOrName)
         EXPECT_EQ (run.lineStarting ("item:"), juce::String (c.shown)) << c.folder << " " << c.item;
     }
 
-    const std::pair<const char*, const char*> missing[] = { { "2", "0" }, { "Loops", "0" }, { "0", "Dadra" }, { "0", "5" } };
+    const std::pair<const char*, const char*> missing[] = {
+        { "2", "0" }, { "Loops", "0" }, { "0", "Dadra" }, { "0", "5" }
+    };
 
     for (const auto& [folder, item] : missing)
     {
@@ -231,9 +236,9 @@ TEST_P (PreviewTempo, NotesSoundWhereTheExportedTicksPutThem)
 {
     const auto [tempo, exponent] = GetParam();
     const juce::String bpm (tempo);
-    const auto run = host ({ "--program", "TABLA", "--tempo", bpm, "--folder", "Cycles", "--item", "Teentaal",
-                             "--export-midi", path ("cycle.mid"), "--preview", "--length", "2.5", "--out",
-                             path ("preview.wav") });
+    const auto run =
+        host ({ "--program", "TABLA", "--tempo", bpm, "--folder", "Cycles", "--item", "Teentaal", "--export-midi",
+                path ("cycle.mid"), "--preview", "--length", "2.5", "--out", path ("preview.wav") });
     ASSERT_EQ (run.exitCode, 0) << run.output;
     EXPECT_EQ (run.lineStarting ("preview:"), "preview: play state 2, speed exponent " + juce::String (exponent));
 
@@ -279,8 +284,8 @@ TEST_F (LibraryHost, HalveAndDoubleActOnceThePreviewPlays)
 
     for (const auto& [changes, exponent] : cases)
     {
-        juce::StringArray args { "--program", "TABLA", "--tempo", "120", "--folder", "Cycles", "--item", "Teentaal",
-                                 "--preview", "--length", "0.2", "--out", path ("speed.wav") };
+        juce::StringArray args { "--program", "TABLA",     "--tempo",  "120", "--folder", "Cycles",          "--item",
+                                 "Teentaal",  "--preview", "--length", "0.2", "--out",    path ("speed.wav") };
         args.addArray (changes);
         const auto run = host (args);
         EXPECT_EQ (run.exitCode, 0) << run.output;

@@ -118,11 +118,11 @@ TEST_F (VstHost, IdentityParametersAndPrograms)
     ASSERT_EQ (run.exitCode, 0) << run.output;
 
     const auto lines = run.lines();
-    for (const char* expected : { "name: Zephyro", "vendor: Halvex", "product: Zephyro", "vst version: 2400",
-                                  "unique id: Hx64 (0x48783634)", "version: 0x030005", "category: 2", "inputs: 2",
-                                  "outputs: 2", "parameters: 12", "programs: 7", "program 0: <SELECT PGM>",
-                                  "program 1: TABLA", "program 2: SITAR", "program 3: TANPURA MID", "program 4: SARANGI",
-                                  "program 5: DC TEST", "program 6: ZUVIDOD", "current program: 0" })
+    for (const char* expected :
+         { "name: Zephyro", "vendor: Halvex", "product: Zephyro", "vst version: 2400", "unique id: Hx64 (0x48783634)",
+           "version: 0x030005", "category: 2", "inputs: 2", "outputs: 2", "parameters: 12", "programs: 7",
+           "program 0: <SELECT PGM>", "program 1: TABLA", "program 2: SITAR", "program 3: TANPURA MID",
+           "program 4: SARANGI", "program 5: DC TEST", "program 6: ZUVIDOD", "current program: 0" })
         EXPECT_TRUE (lines.contains (expected)) << expected << "\n" << run.output;
 
     const auto flags = run.linesStarting ("flags: ");
@@ -131,12 +131,18 @@ TEST_F (VstHost, IdentityParametersAndPrograms)
     EXPECT_TRUE (flags[0].contains ("editor"));
 
     const juce::StringArray parameters {
-        "parameter 0: Volume = 0.800000012 [4.1]",          "parameter 1: Pan = 0.5 [0]",
-        "parameter 2: Pitch Bend Range = 0.800000012 [8]",  "parameter 3: Attack = 0.00100000005 [0]",
-        "parameter 4: Decay = 0.00100000005 [0]",           "parameter 5: Sustain = 1 [1]",
-        "parameter 6: Fade = 0 [-10]",                      "parameter 7: Release = 0.00999999978 [0.1]",
-        "parameter 8: Pitch Main Semi = 0.5 [0]",           "parameter 9: Pitch Main Cent = 0.5 [0]",
-        "parameter 10: Pitch Alt Semi = 0.5 [0]",           "parameter 11: Pitch Alt Cent = 0.5 [0]",
+        "parameter 0: Volume = 0.800000012 [4.1]",
+        "parameter 1: Pan = 0.5 [0]",
+        "parameter 2: Pitch Bend Range = 0.800000012 [8]",
+        "parameter 3: Attack = 0.00100000005 [0]",
+        "parameter 4: Decay = 0.00100000005 [0]",
+        "parameter 5: Sustain = 1 [1]",
+        "parameter 6: Fade = 0 [-10]",
+        "parameter 7: Release = 0.00999999978 [0.1]",
+        "parameter 8: Pitch Main Semi = 0.5 [0]",
+        "parameter 9: Pitch Main Cent = 0.5 [0]",
+        "parameter 10: Pitch Alt Semi = 0.5 [0]",
+        "parameter 11: Pitch Alt Cent = 0.5 [0]",
     };
     EXPECT_EQ (run.linesStarting ("parameter "), parameters);
 }
@@ -163,7 +169,8 @@ TEST_F (VstHost, OtherEntryPointsReturnZero)
 TEST_F (VstHost, ProgramZeroIsSilent)
 {
     writeLibrary();
-    const auto run = host ({ "--note", "60:100:0:0.5", "--note", "36:127:0.1:0.3", "--length", "1", "--float", "--out", path ("silent.wav") });
+    const auto run = host ({ "--note", "60:100:0:0.5", "--note", "36:127:0.1:0.3", "--length", "1", "--float", "--out",
+                             path ("silent.wav") });
     ASSERT_EQ (run.exitCode, 0) << run.output;
 
     const auto audio = readWav ("silent.wav");
@@ -179,16 +186,16 @@ TEST_F (VstHost, NotesSoundAtThePitchTheirZoneGives)
     struct Case
     {
         int note;
-        double hz;  // from the zone's root and its sample
+        double hz; // from the zone's root and its sample
     };
 
-    for (const auto c : { Case { 67, noteHz (72) * std::pow (2.0, -5.0 / 12.0) },  // alternate zone, root C6
-                          Case { 43, noteHz (48) * std::pow (2.0, -5.0 / 12.0) },  // main zone, root C4
+    for (const auto c : { Case { 67, noteHz (72) * std::pow (2.0, -5.0 / 12.0) }, // alternate zone, root C6
+                          Case { 43, noteHz (48) * std::pow (2.0, -5.0 / 12.0) }, // main zone, root C4
                           Case { 48, noteHz (48) } })
     {
         const auto note = juce::String (c.note) + ":100:0:0.8";
-        const auto run = host ({ "--program", "SITAR", "--rate", "48000", "--block", "100", "--note", note,
-                                 "--length", "1", "--float", "--out", path ("pitch.wav") });
+        const auto run = host ({ "--program", "SITAR", "--rate", "48000", "--block", "100", "--note", note, "--length",
+                                 "1", "--float", "--out", path ("pitch.wav") });
         ASSERT_EQ (run.exitCode, 0) << run.output;
 
         double rate = 0;
@@ -203,7 +210,9 @@ TEST_F (VstHost, StateSavedAndRestoredThroughTheHost)
 {
     writeLibrary();
     juce::StringArray first { "--program", "3" };
-    const char* values[] = { "0.25", "0.1", "0.37", "0.3", "0.4", "0.6", "0.7", "0.123456789", "0.9", "0.05", "1", "0" };
+    const char* values[] = {
+        "0.25", "0.1", "0.37", "0.3", "0.4", "0.6", "0.7", "0.123456789", "0.9", "0.05", "1", "0"
+    };
 
     for (int i = 0; i < 12; ++i)
         first.addArray (juce::StringArray { "--param", juce::String (i) + "=" + values[i] });
@@ -230,7 +239,8 @@ TEST_F (VstHost, StateSavedAndRestoredThroughTheHost)
     ASSERT_GT (chunk.getSize(), 9u);
     EXPECT_EQ (juce::String::fromUTF8 ((const char*) chunk.getData(), 4), "VC2!");
     const auto* bytes = static_cast<const char*> (chunk.getData());
-    EXPECT_TRUE (juce::String::fromUTF8 (bytes + 8, (int) chunk.getSize() - 9).startsWith ("<ZEPHYROSETTINGS PROGRAM=\"3\" Volume=\"0.25\" "));
+    EXPECT_TRUE (juce::String::fromUTF8 (bytes + 8, (int) chunk.getSize() - 9)
+                     .startsWith ("<ZEPHYROSETTINGS PROGRAM=\"3\" Volume=\"0.25\" "));
     EXPECT_EQ (bytes[chunk.getSize() - 1], 0);
 }
 
@@ -292,8 +302,8 @@ TEST_F (VstHost, BadArgumentsAndFilesGiveAMessageAndFail)
 {
     writeLibrary();
 
-    auto failsWith = [this] (const juce::StringArray& args, int code, const char* message, const char* plugin = ZY_PLUGIN_PATH)
-    {
+    auto failsWith = [this] (const juce::StringArray& args, int code, const char* message,
+                             const char* plugin = ZY_PLUGIN_PATH) {
         const auto run = host (args, plugin);
         EXPECT_EQ (run.exitCode, code) << args.joinIntoString (" ") << "\n" << run.output;
         EXPECT_TRUE (run.output.contains (message)) << args.joinIntoString (" ") << "\n" << run.output;

@@ -16,7 +16,8 @@
 // over 4..944 in 47-tick steps and from 120 to 90 over 964..2160 in 39-tick steps, after the cycle's
 // notes. The second cycle is the first 2400 ticks later; then the all-notes-off at 4800.
 
-namespace golden {
+namespace golden
+{
 
 const char* const teentaalUnderTabla[] = {
     "0: FF 01 0B 43 65 6C 6C 23 20 30 30 30 30 00",
@@ -369,4 +370,4 @@ const char* const pakadUnderBansuri[] = {
     "4800: B0 7B 00",
 };
 
-}  // namespace golden
+} // namespace golden

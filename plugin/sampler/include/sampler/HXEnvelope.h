@@ -10,8 +10,8 @@ class HXEnvelope
 public:
     enum State : int
     {
-        attackState  = 0,
-        decayState   = 1,
+        attackState = 0,
+        decayState = 1,
         sustainState = 2,
         releaseState = 3
     };
@@ -33,7 +33,7 @@ public:
             attackStep = 0.0f;
         }
 
-        decayStep   = decayFrames   != 0 ? (float) -(framesPerSample / decayFrames)   : 0.0f;
+        decayStep = decayFrames != 0 ? (float) -(framesPerSample / decayFrames) : 0.0f;
         releaseStep = releaseFrames != 0 ? (float) -(framesPerSample / releaseFrames) : 0.0f;
     }
 
@@ -107,8 +107,8 @@ public:
         return limit;
     }
 
-    State getState() const noexcept   { return state; }
-    float getLevel() const noexcept   { return level; }
+    State getState() const noexcept { return state; }
+    float getLevel() const noexcept { return level; }
 
 private:
     float level = 0.0f;

@@ -14,7 +14,7 @@ enum Index : int
     attack,
     decay,
     sustain,
-    fade,       // shown and stored, no effect on the sound
+    fade, // shown and stored, no effect on the sound
     release,
     pitchMainSemi,
     pitchMainCent,

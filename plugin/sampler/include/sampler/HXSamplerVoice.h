@@ -46,37 +46,37 @@ public:
     // Adds the voice into numSamples samples of the output from startSample.
     // The peaks it keeps are those of the samples from startSample + peakFrom
     // on (none when the voice ends before them).
-    void renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples,
-                          const RenderInputs& inputs, int peakFrom = 0) noexcept;
+    void renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples, const RenderInputs& inputs,
+                          int peakFrom = 0) noexcept;
 
     void setCurrentPlaybackSampleRate (double newRate);
 
     // Kept by the synthesiser: the order of note starts, the key and the sostenuto pedal.
-    void setNoteOnNumber (std::uint32_t number) noexcept        { noteOnNumber = number; }
-    void setKeyDown (bool down) noexcept                        { keyDown = down; }
-    void setSostenuto (bool held) noexcept                      { sostenuto = held; }
+    void setNoteOnNumber (std::uint32_t number) noexcept { noteOnNumber = number; }
+    void setKeyDown (bool down) noexcept { keyDown = down; }
+    void setSostenuto (bool held) noexcept { sostenuto = held; }
 
-    bool isPlayingChannel (int midiChannel) const noexcept      { return channel == midiChannel; }
-    bool canPlaySound (const HXSamplerSound* s) const noexcept  { return s != nullptr; }
-    bool hasSound() const noexcept                              { return sound != nullptr; }
-    bool playsMainZone() const noexcept                         { return sound != nullptr && sound->isMain(); }
-    HXSamplerSound::Ptr getSound() const                        { return sound; }
+    bool isPlayingChannel (int midiChannel) const noexcept { return channel == midiChannel; }
+    bool canPlaySound (const HXSamplerSound* s) const noexcept { return s != nullptr; }
+    bool hasSound() const noexcept { return sound != nullptr; }
+    bool playsMainZone() const noexcept { return sound != nullptr && sound->isMain(); }
+    HXSamplerSound::Ptr getSound() const { return sound; }
 
-    int getCurrentlyPlayingNote() const noexcept                { return note; }
-    int getChannel() const noexcept                             { return channel; }
-    std::uint32_t getNoteOnNumber() const noexcept              { return noteOnNumber; }
-    bool isKeyDown() const noexcept                             { return keyDown; }
-    bool isSostenuto() const noexcept                           { return sostenuto; }
-    const HXEnvelope& getEnvelope() const noexcept              { return envelope; }
-    HXEnvelope::State getEnvelopeState() const noexcept         { return envelope.getState(); }
-    double getPosition() const noexcept                         { return position; }
-    double getIncrement() const noexcept                        { return increment; }
-    double getOutputSampleRate() const noexcept                 { return outputSampleRate; }
+    int getCurrentlyPlayingNote() const noexcept { return note; }
+    int getChannel() const noexcept { return channel; }
+    std::uint32_t getNoteOnNumber() const noexcept { return noteOnNumber; }
+    bool isKeyDown() const noexcept { return keyDown; }
+    bool isSostenuto() const noexcept { return sostenuto; }
+    const HXEnvelope& getEnvelope() const noexcept { return envelope; }
+    HXEnvelope::State getEnvelopeState() const noexcept { return envelope.getState(); }
+    double getPosition() const noexcept { return position; }
+    double getIncrement() const noexcept { return increment; }
+    double getOutputSampleRate() const noexcept { return outputSampleRate; }
 
     // Safe to call from any thread.
-    bool isActive() const noexcept             { return active.load (std::memory_order_relaxed); }
-    float getLeftPeak() const noexcept         { return leftPeak.load (std::memory_order_relaxed); }
-    float getRightPeak() const noexcept        { return rightPeak.load (std::memory_order_relaxed); }
+    bool isActive() const noexcept { return active.load (std::memory_order_relaxed); }
+    float getLeftPeak() const noexcept { return leftPeak.load (std::memory_order_relaxed); }
+    float getRightPeak() const noexcept { return rightPeak.load (std::memory_order_relaxed); }
 
 private:
     void storePeaks (float left, float right) noexcept;

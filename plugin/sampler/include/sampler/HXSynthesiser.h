@@ -54,7 +54,7 @@ public:
     // The same rate again does nothing; another rate silences every voice at
     // once and is used by the notes started afterwards.
     void setCurrentPlaybackSampleRate (double newRate);
-    double getSampleRate() const noexcept                      { return sampleRate; }
+    double getSampleRate() const noexcept { return sampleRate; }
 
     // Adds the voices into the first numSamples samples of the buffer (one
     // channel: mono mix; two or more: channels 0 and 1), handling each MIDI
@@ -69,22 +69,26 @@ public:
     void noteOff (int midiChannel, int midiNoteNumber);
     // channel <= 0: every voice. Clears every channel's sustain pedal.
     void allNotesOff (int midiChannel, bool allowTailOff);
-    void allVoicesOff()                                        { allNotesOff (0, false); }
+    void allVoicesOff() { allNotesOff (0, false); }
     void handleController (int midiChannel, int controllerNumber, int controllerValue);
     void handleSustainPedal (int midiChannel, bool isDown);
     void handleSostenutoPedal (int midiChannel, bool isDown);
 
     // ---- sounds and voices (under the lock) -----------------------------
-    void clear()                                               { allVoicesOff(); clearSounds(); }
+    void clear()
+    {
+        allVoicesOff();
+        clearSounds();
+    }
     void clearSounds();
     void addSound (const HXSamplerSound::Ptr& sound);
-    int getNumSounds() const noexcept                          { return sounds.size(); }
-    HXSamplerSound::Ptr getSound (int index) const noexcept    { return sounds[index]; }
+    int getNumSounds() const noexcept { return sounds.size(); }
+    HXSamplerSound::Ptr getSound (int index) const noexcept { return sounds[index]; }
 
-    void addVoice (HXSamplerVoice* newVoice);   // takes ownership
+    void addVoice (HXSamplerVoice* newVoice); // takes ownership
     void clearVoices();
-    int getNumVoices() const noexcept                          { return voices.size(); }
-    HXSamplerVoice* getVoice (int index) const noexcept        { return voices[index]; }
+    int getNumVoices() const noexcept { return voices.size(); }
+    HXSamplerVoice* getVoice (int index) const noexcept { return voices[index]; }
 
     // ---- zone loading (message thread; only adding the sound locks) -----
     // Loads one WAV file as a sound (at most ten seconds, at most two
@@ -93,8 +97,8 @@ public:
     // A path already loaded since the last clearSounds is not read again: the
     // new zone shares that sound's audio.
     // Returns whether a sound was added.
-    bool loadZone (const juce::String& path, int lowNote, int highNote, int rootNote,
-                   int loopStart, int loopEnd, bool main, int lowVelocity, int highVelocity);
+    bool loadZone (const juce::String& path, int lowNote, int highNote, int rootNote, int loopStart, int loopEnd,
+                   bool main, int lowVelocity, int highVelocity);
     // For every zone in order: the file of "sample name.wav" below the data
     // folder, found through the resolver (the exact name without one), is
     // loaded with loadZone. A file that is not inside the data folder is not
@@ -115,10 +119,10 @@ public:
     HXSamplerVoice::RenderInputs getRenderInputs (const HXSoundParameters& parameters, int midiChannel,
                                                   bool main) const noexcept;
 
-    const juce::CriticalSection& getLock() const noexcept      { return lock; }
+    const juce::CriticalSection& getLock() const noexcept { return lock; }
 
 private:
-    static bool isValidChannel (int ch) noexcept               { return ch >= 1 && ch <= numChannels; }
+    static bool isValidChannel (int ch) noexcept { return ch >= 1 && ch <= numChannels; }
     static double pitchRatioFor (float wheel, float bend, float semi, float cent) noexcept;
     static float gainFor (float panFactor, float expressionValue, float volumeValue) noexcept
     {
@@ -126,8 +130,8 @@ private:
     }
 
     static float parameter (const std::atomic<float>& p) noexcept { return p.load (std::memory_order_relaxed); }
-    float getExpression (int ch) const noexcept     { return isValidChannel (ch) ? expression[ch - 1] : 1.0f; }
-    float getWheel (int ch) const noexcept          { return isValidChannel (ch) ? pitchWheel[ch - 1] : 0.0f; }
+    float getExpression (int ch) const noexcept { return isValidChannel (ch) ? expression[ch - 1] : 1.0f; }
+    float getWheel (int ch) const noexcept { return isValidChannel (ch) ? pitchWheel[ch - 1] : 0.0f; }
     // Into its release, from the sustain level of this moment.
     void releaseVoice (HXSamplerVoice& voice) const noexcept { voice.stopNote (true, parameter (sustain)); }
 
@@ -140,8 +144,8 @@ private:
                                                   bool main) noexcept;
 
     HXSamplerVoice* findFreeVoice (const HXSamplerSound* sound, bool stealIfNoneAvailable) const;
-    void startVoice (HXSamplerVoice* voice, const HXSamplerSound::Ptr& sound, int midiChannel,
-                     int midiNoteNumber, float velocity);
+    void startVoice (HXSamplerVoice* voice, const HXSamplerSound::Ptr& sound, int midiChannel, int midiNoteNumber,
+                     float velocity);
 
     std::atomic<float> volume { 0.85f };
     std::atomic<float> pan { 0.5f };
@@ -165,13 +169,13 @@ private:
         float wheel = 0, bend = 0, semi = 0, cent = 0;
         double ratio = 1.0;
     };
-    PitchCache pitchCache[numChannels][2];          // main, alt; audio thread, under the lock
+    PitchCache pitchCache[numChannels][2]; // main, alt; audio thread, under the lock
     // How far each voice has rendered the current block (audio thread, under the lock).
     std::vector<int> renderedTo;
 
-    float pitchWheel[numChannels];                  // semitones; audio thread, under the lock
-    std::atomic<float> bendRange[numChannels];      // semitones
-    float expression[numChannels];                  // 0..1; audio thread, under the lock
+    float pitchWheel[numChannels];             // semitones; audio thread, under the lock
+    std::atomic<float> bendRange[numChannels]; // semitones
+    float expression[numChannels];             // 0..1; audio thread, under the lock
 
     double sampleRate = 0;
     std::uint32_t lastNoteOnCounter = 0;
