@@ -8,13 +8,12 @@
 
 namespace
 {
-thread_local RWReadTable* currentReadTable = nullptr;
 std::atomic<RWReadTable::DroppedHandler> droppedHandler { nullptr };
 } // namespace
 
 RWReadTable* RWReadTable::current()
 {
-    return currentReadTable;
+    return Scope::current();
 }
 
 RWReadTable::RWReadTable()
@@ -223,29 +222,6 @@ void RWReadTable::keepIfUnclaimed (RWCollectable* obj, Keeper keep)
     if (obj == nullptr || obj == rwNil())
         return;
     toKeep_.emplace_back (obj, keep);
-}
-
-RWReadTable::Scope::Scope()
-{
-    if (currentReadTable == nullptr)
-    {
-        owned_ = new RWReadTable;
-        currentReadTable = owned_;
-    }
-}
-
-RWReadTable::Scope::~Scope()
-{
-    if (owned_ != nullptr)
-    {
-        currentReadTable = nullptr;
-        delete owned_;
-    }
-}
-
-RWReadTable* RWReadTable::Scope::table() const
-{
-    return currentReadTable;
 }
 
 void RWReadTable::Scope::fail() noexcept
