@@ -1,6 +1,7 @@
 // The cost of the plug-in's audio block in play state 0 with ten voices
 // sounding: one iteration is one second of audio at 48 kHz.
 
+#include "ToneLibrary.h"
 #include "ZYPlugin.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -15,39 +16,12 @@ namespace
 {
 constexpr double rate = 48000.0;
 
-// A data root with one program of a looped 44.1 kHz stereo tone, so that
-// every voice keeps sounding.
-juce::File makeLibrary()
-{
-    const auto root = juce::File::createTempFile ("zybench");
-    const auto data = root.getChildFile ("ZephyroData");
-    data.getChildFile ("Definitions").createDirectory();
-    data.getChildFile ("Definitions/Instruments.def")
-        .replaceWithText ("\"ZUVIDOD\", \"All\", \"73\"\n\"SITAR\", \"Strings\", \"40\"\n");
-    data.getChildFile ("Definitions/Programs.def")
-        .replaceWithText ("\"SITAR\", \"C0..C10 C5 Tone 1000 - 80000 main\"\n");
-
-    juce::AudioBuffer<float> audio (2, 88200);
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < audio.getNumSamples(); ++i)
-            audio.setSample (c, i,
-                             0.1f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 261.63 * i / 44100.0));
-
-    auto stream = std::make_unique<juce::FileOutputStream> (data.getChildFile ("Tone.wav"));
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), 44100.0, 2, 24, {}, 0));
-    stream.release();
-    writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
-    return root;
-}
-
 void processBlockWithTenVoices (benchmark::State& state)
 {
     const int blockSize = (int) state.range (0);
     juce::MessageManager::getInstance();
-    const auto root = makeLibrary();
-    setenv ("HALVEX_DEMODATA", root.getFullPathName().toRawUTF8(), 1);
-    setenv ("XDG_CONFIG_HOME", root.getChildFile ("config").getFullPathName().toRawUTF8(), 1);
+    // One program of a looped tone, so that every voice keeps sounding.
+    const auto root = benchlib::makeToneLibrary ("\"SITAR\", \"C0..C10 C5 Tone 1000 - 80000 main\"\n", 88200, 24);
 
     {
         ZYPlugin plugin;

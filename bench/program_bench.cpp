@@ -3,6 +3,7 @@
 // program 0 again. The one-line program is the reference for the cost of
 // reading the file once.
 
+#include "ToneLibrary.h"
 #include "ZYPlugin.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -16,40 +17,14 @@
 
 namespace
 {
-juce::File makeLibrary (int zoneLines)
-{
-    const auto root = juce::File::createTempFile ("zybench");
-    const auto data = root.getChildFile ("ZephyroData");
-    data.getChildFile ("Definitions").createDirectory();
-    data.getChildFile ("Definitions/Instruments.def")
-        .replaceWithText ("\"ZUVIDOD\", \"All\", \"73\"\n\"SITAR\", \"Strings\", \"40\"\n");
-
-    juce::String programs;
-    for (int i = 0; i < zoneLines; ++i)
-        programs << "\"SITAR\", \"C0..C10 C5 Tone main\"\n";
-    data.getChildFile ("Definitions/Programs.def").replaceWithText (programs);
-
-    juce::AudioBuffer<float> audio (2, 22050);
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < audio.getNumSamples(); ++i)
-            audio.setSample (c, i,
-                             0.1f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 261.63 * i / 44100.0));
-
-    auto stream = std::make_unique<juce::FileOutputStream> (data.getChildFile ("Tone.wav"));
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), 44100.0, 2, 16, {}, 0));
-    stream.release();
-    writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
-    return root;
-}
-
 void selectProgramOfOneFile (benchmark::State& state)
 {
     const int zoneLines = (int) state.range (0);
     juce::MessageManager::getInstance();
-    const auto root = makeLibrary (zoneLines);
-    setenv ("HALVEX_DEMODATA", root.getFullPathName().toRawUTF8(), 1);
-    setenv ("XDG_CONFIG_HOME", root.getChildFile ("config").getFullPathName().toRawUTF8(), 1);
+    juce::String programs;
+    for (int i = 0; i < zoneLines; ++i)
+        programs << "\"SITAR\", \"C0..C10 C5 Tone main\"\n";
+    const auto root = benchlib::makeToneLibrary (programs, 22050, 16);
 
     {
         ZYPlugin plugin;
