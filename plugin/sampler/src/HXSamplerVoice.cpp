@@ -1,6 +1,7 @@
 #include "sampler/HXSamplerVoice.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #if defined(__SSE2__)
@@ -73,6 +74,8 @@ void HXSamplerVoice::storePeaks (float left, float right) noexcept
 
 namespace
 {
+using GainChange = HXSamplerVoice::GainChange;
+
 // What one render call works on, in locals: the voice's state is copied in
 // (the output could otherwise alias it) and written back when the call ends.
 struct Run
@@ -85,7 +88,16 @@ struct Run
     double wrapAt; // past this the position wraps or the zone ends
     double length;
     int loopStart, loopEnd;
-    float velocityGain, sustain, outGainL, outGainR;
+    float velocityGain, sustain;
+
+    // The output gains of the sample reached, and the gain changes still to
+    // come: the next one applies at sample changeAt of the call (INT_MAX for
+    // none).
+    float outGainL, outGainR;
+    const GainChange* change;
+    const GainChange* changesEnd;
+    int changeBase; // the call's first sample, in the changes' numbering
+    int changeAt;
 
     double pos;
     HXEnvelope env;
@@ -96,7 +108,8 @@ struct Run
 // the voice has always computed it: interpolation, velocity gain, envelope,
 // output gains, addition.
 template <bool stereoIn, bool stereoOut>
-inline void renderSample (const Run& r, float* outL, float* outR, double pos, float level) noexcept
+inline void renderSample (const Run& r, float* outL, float* outR, double pos, float level, float outGainL,
+                          float outGainR) noexcept
 {
     const int i = (int) pos;
     const float alpha = (float) (pos - i);
@@ -112,12 +125,12 @@ inline void renderSample (const Run& r, float* outL, float* outR, double pos, fl
 
     if (stereoOut)
     {
-        *outL += r.outGainL * left;
-        *outR += r.outGainR * right;
+        *outL += outGainL * left;
+        *outR += outGainR * right;
     }
     else
     {
-        *outL += r.outGainL * (left + right) * 0.5f;
+        *outL += outGainL * (left + right) * 0.5f;
     }
 }
 
@@ -143,7 +156,8 @@ inline __m128 interpolate (const float* in, int i0, int i1, int i2, int i3, __m1
 // While sustaining, four samples whose read positions stay short of the loop
 // end (or the zone's end) are computed side by side: their positions are
 // still added one after another, and everything after that is the same
-// arithmetic in four lanes.
+// arithmetic in four lanes. A gain change among the four gives the lanes
+// from its sample on its gains.
 template <bool stereoIn, bool stereoOut, bool sustaining>
 int renderRun (Run& r, int k, int n) noexcept
 {
@@ -152,6 +166,19 @@ int renderRun (Run& r, int k, int n) noexcept
     const float sustainValue = r.sustain;
     double pos = r.pos;
     HXEnvelope env = r.env;
+    float gainL = r.outGainL, gainR = r.outGainR;
+    const GainChange* change = r.change;
+    const GainChange* const changesEnd = r.changesEnd;
+    const int changeBase = r.changeBase;
+    int changeAt = r.changeAt;
+
+    // The next change's gains hold from its sample on.
+    auto takeChange = [&]() noexcept {
+        gainL = change->leftGain;
+        gainR = change->rightGain;
+        ++change;
+        changeAt = change != changesEnd ? change->at - changeBase : INT_MAX;
+    };
 
 #if defined(__SSE2__)
     const bool sideBySide = sustaining && step > 0.0;
@@ -159,7 +186,7 @@ int renderRun (Run& r, int k, int n) noexcept
     const float* const inR = r.inR;
     const __m128 gain = _mm_set1_ps (r.velocityGain);
     const __m128 level = _mm_set1_ps (sustainValue);
-    const __m128 outGainL = _mm_set1_ps (r.outGainL), outGainR = _mm_set1_ps (r.outGainR);
+    __m128 outGainL = _mm_set1_ps (gainL), outGainR = _mm_set1_ps (gainR);
     const __m128 one = _mm_set1_ps (1.0f), half = _mm_set1_ps (0.5f);
 #endif
 
@@ -186,20 +213,37 @@ int renderRun (Run& r, int k, int n) noexcept
                 left = _mm_mul_ps (_mm_mul_ps (left, gain), level);
                 right = _mm_mul_ps (_mm_mul_ps (right, gain), level);
 
+                __m128 laneGainL = outGainL, laneGainR = outGainR;
+
+                if (changeAt < k + 4)
+                {
+                    const __m128i lanes = _mm_add_epi32 (_mm_set1_epi32 (k), _mm_setr_epi32 (0, 1, 2, 3));
+
+                    do
+                    {
+                        const __m128 taking = _mm_castsi128_ps (_mm_cmpgt_epi32 (lanes, _mm_set1_epi32 (changeAt - 1)));
+                        takeChange();
+                        outGainL = _mm_set1_ps (gainL);
+                        outGainR = _mm_set1_ps (gainR);
+                        laneGainL = _mm_or_ps (_mm_and_ps (taking, outGainL), _mm_andnot_ps (taking, laneGainL));
+                        laneGainR = _mm_or_ps (_mm_and_ps (taking, outGainR), _mm_andnot_ps (taking, laneGainR));
+                    } while (changeAt < k + 4);
+                }
+
                 float* const outL = r.outL + k;
 
                 if (stereoOut)
                 {
                     float* const outR = r.outR + k;
-                    const __m128 l = _mm_add_ps (_mm_loadu_ps (outL), _mm_mul_ps (outGainL, left));
-                    const __m128 o = _mm_add_ps (_mm_loadu_ps (outR), _mm_mul_ps (outGainR, right));
+                    const __m128 l = _mm_add_ps (_mm_loadu_ps (outL), _mm_mul_ps (laneGainL, left));
+                    const __m128 o = _mm_add_ps (_mm_loadu_ps (outR), _mm_mul_ps (laneGainR, right));
                     _mm_storeu_ps (outL, l);
                     _mm_storeu_ps (outR, o);
                 }
                 else
                 {
                     const __m128 l = _mm_add_ps (_mm_loadu_ps (outL),
-                                                 _mm_mul_ps (_mm_mul_ps (outGainL, _mm_add_ps (left, right)), half));
+                                                 _mm_mul_ps (_mm_mul_ps (laneGainL, _mm_add_ps (left, right)), half));
                     _mm_storeu_ps (outL, l);
                 }
 
@@ -211,6 +255,18 @@ int renderRun (Run& r, int k, int n) noexcept
 #endif
 
         // One sample.
+        if (changeAt <= k)
+        {
+            do
+                takeChange();
+            while (changeAt <= k);
+
+#if defined(__SSE2__)
+            outGainL = _mm_set1_ps (gainL);
+            outGainR = _mm_set1_ps (gainR);
+#endif
+        }
+
         float level1;
 
         if (sustaining)
@@ -223,7 +279,7 @@ int renderRun (Run& r, int k, int n) noexcept
             break;
         }
 
-        renderSample<stereoIn, stereoOut> (r, r.outL + k, stereoOut ? r.outR + k : nullptr, pos, level1);
+        renderSample<stereoIn, stereoOut> (r, r.outL + k, stereoOut ? r.outR + k : nullptr, pos, level1, gainL, gainR);
 
         ++k;
         pos += step;
@@ -247,6 +303,10 @@ int renderRun (Run& r, int k, int n) noexcept
 
     r.pos = pos;
     r.env = env;
+    r.outGainL = gainL;
+    r.outGainR = gainR;
+    r.change = change;
+    r.changeAt = changeAt;
     return k;
 }
 
@@ -293,7 +353,8 @@ float peakOf (const float* samples, int n) noexcept
 } // namespace
 
 void HXSamplerVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples,
-                                      const RenderInputs& inputs, int peakFrom) noexcept
+                                      const RenderInputs& inputs, int peakFrom, const GainChange* gainChanges,
+                                      int numGainChanges) noexcept
 {
     if (sound == nullptr || output.getNumChannels() < 1)
     {
@@ -319,6 +380,17 @@ void HXSamplerVoice::renderNextBlock (juce::AudioBuffer<float>& output, int star
     r.sustain = inputs.sustain;
     r.outGainL = inputs.leftGain;
     r.outGainR = inputs.rightGain;
+    r.change = gainChanges;
+    r.changesEnd = numGainChanges > 0 ? gainChanges + numGainChanges : gainChanges;
+
+    for (; r.change != r.changesEnd && r.change->at <= startSample; ++r.change)
+    {
+        r.outGainL = r.change->leftGain;
+        r.outGainR = r.change->rightGain;
+    }
+
+    r.changeBase = startSample;
+    r.changeAt = r.change != r.changesEnd ? r.change->at - startSample : INT_MAX;
     r.pos = position;
     r.env = envelope;
 

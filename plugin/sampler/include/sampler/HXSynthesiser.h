@@ -36,6 +36,9 @@ class HXSynthesiser
 public:
     static constexpr int numVoices = 10;
     static constexpr int numChannels = 16;
+    // Expression changes one channel keeps for its voices within a block;
+    // at one more, every voice is first rendered up to that change.
+    static constexpr int maxGainChanges = 512;
 
     HXSynthesiser();
     ~HXSynthesiser();
@@ -137,8 +140,12 @@ private:
 
     // For a MIDI event: the first voice (by index) whose sound it may change
     // or whose state handling it reads; the voice count when none; -1 when
-    // handling it changes nothing at all.
+    // handling it changes nothing at all. Not for expression changes, which
+    // the voices take as gain changes within their render calls.
     int firstVoiceTouchedBy (const juce::uint8* data, int numBytes) const noexcept;
+    // The output gains of a voice on the channel (1..16) from the given sample on.
+    HXSamplerVoice::GainChange channelGains (const HXSoundParameters& parameters, int sample,
+                                             int midiChannel) const noexcept;
     // getRenderInputs, keeping each channel's pitch factor while its inputs stay.
     HXSamplerVoice::RenderInputs renderInputsFor (const HXSoundParameters& parameters, int midiChannel,
                                                   bool main) noexcept;
@@ -172,6 +179,10 @@ private:
     PitchCache pitchCache[numChannels][2]; // main, alt; audio thread, under the lock
     // How far each voice has rendered the current block (audio thread, under the lock).
     std::vector<int> renderedTo;
+    // Each channel's expression changes in the current block, in sample order,
+    // after a first entry (at -1) with the gains the block started with;
+    // empty while the channel has none. Sized once (audio thread, under the lock).
+    std::vector<HXSamplerVoice::GainChange> gainChanges[numChannels];
 
     float pitchWheel[numChannels];             // semitones; audio thread, under the lock
     std::atomic<float> bendRange[numChannels]; // semitones
