@@ -135,6 +135,7 @@ void HXSynthesiser::renderNextBlock (juce::AudioBuffer<float>& outputAudio, cons
     std::fill (renderedTo.begin(), renderedTo.end(), 0);
     for (auto& changes : gainChanges)
         changes.clear();
+    ++blockNumber;
     int pieceStart = 0;
 
     auto renderUpTo = [&] (int firstVoice, int end) {
@@ -202,7 +203,15 @@ void HXSynthesiser::renderNextBlock (juce::AudioBuffer<float>& outputAudio, cons
                 changes.push_back (channelGains (parameters, -1, channel));
 
             handleController (channel, 11, data[2]);
-            changes.push_back (channelGains (parameters, at, channel));
+            auto& known = expressionGains[data[2]];
+
+            if (known.block != blockNumber)
+            {
+                const auto gains = channelGains (parameters, at, channel);
+                known = { blockNumber, gains.leftGain, gains.rightGain };
+            }
+
+            changes.push_back ({ at, known.leftGain, known.rightGain });
         }
         else
         {

@@ -183,6 +183,15 @@ private:
     // after a first entry (at -1) with the gains the block started with;
     // empty while the channel has none. Sized once (audio thread, under the lock).
     std::vector<HXSamplerVoice::GainChange> gainChanges[numChannels];
+    // The output gains of each expression controller value, as worked out in
+    // the block numbered block (they hold while the block's volume and pan do).
+    struct ExpressionGains
+    {
+        std::uint64_t block = 0;
+        float leftGain = 0, rightGain = 0;
+    };
+    ExpressionGains expressionGains[256];
+    std::uint64_t blockNumber = 0;
 
     float pitchWheel[numChannels];             // semitones; audio thread, under the lock
     std::atomic<float> bendRange[numChannels]; // semitones
