@@ -176,9 +176,9 @@ void HXSynthesiser::renderNextBlock (juce::AudioBuffer<float>& outputAudio, cons
         }
     };
 
-    const auto end = midiData.cend();
+    const auto eventsEnd = midiData.cend();
 
-    for (auto event = midiData.findNextSamplePosition (0); event != end; ++event)
+    for (auto event = midiData.findNextSamplePosition (0); event != eventsEnd; ++event)
     {
         const auto metadata = *event;
         const int at = metadata.samplePosition;

@@ -183,8 +183,8 @@ private:
     // after a first entry (at -1) with the gains the block started with;
     // empty while the channel has none. Sized once (audio thread, under the lock).
     std::vector<HXSamplerVoice::GainChange> gainChanges[numChannels];
-    // The output gains of each expression controller value, as worked out in
-    // the block numbered block (they hold while the block's volume and pan do).
+    // The output gains of each expression controller value, valid in the block
+    // whose number they carry (they hold while that block's volume and pan do).
     struct ExpressionGains
     {
         std::uint64_t block = 0;
