@@ -147,6 +147,14 @@ void HXSynthesiser::renderNextBlock (juce::AudioBuffer<float>& outputAudio, cons
                 continue;
 
             auto* voice = voices.getUnchecked (v);
+
+            // A voice without a sound only clears its peaks: nothing to do when they are clear.
+            if (! voice->hasSound() && voice->getLeftPeak() == 0.0f && voice->getRightPeak() == 0.0f)
+            {
+                from = end;
+                continue;
+            }
+
             HXSamplerVoice::RenderInputs inputs;
             const HXSamplerVoice::GainChange* changesFrom = nullptr;
             int numChanges = 0;
