@@ -333,8 +333,9 @@ int renderAll (Run& r, int numSamples) noexcept
     return k;
 }
 
-// The largest magnitude of n samples; 0 for none.
-float peakOf (const float* samples, int n) noexcept
+// The largest magnitude of n samples; 0 for none. Taken lane by lane in
+// order, which also fixes what a sample that is not a number does to it.
+float peakInOrder (const float* samples, int n) noexcept
 {
     float peak = 0.0f;
     int k = 0;
@@ -358,6 +359,56 @@ float peakOf (const float* samples, int n) noexcept
         peak = std::max (peak, std::abs (samples[k]));
 
     return peak;
+}
+
+// peakInOrder, faster: among numbers the order of taking the maxima does not
+// change the largest, so sixteen samples at a time go into four running
+// maxima side by side; only samples with one that is not a number are taken
+// in order again.
+float peakOf (const float* samples, int n) noexcept
+{
+#if defined(__SSE2__)
+    if (n >= 16)
+    {
+        const __m128 magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+        __m128 p0 = _mm_setzero_ps(), p1 = p0, p2 = p0, p3 = p0, unordered = p0;
+        int k = 0;
+
+        for (; k + 16 <= n; k += 16)
+        {
+            const __m128 x0 = _mm_loadu_ps (samples + k), x1 = _mm_loadu_ps (samples + k + 4);
+            const __m128 x2 = _mm_loadu_ps (samples + k + 8), x3 = _mm_loadu_ps (samples + k + 12);
+            unordered = _mm_or_ps (unordered, _mm_or_ps (_mm_cmpunord_ps (x0, x1), _mm_cmpunord_ps (x2, x3)));
+            p0 = _mm_max_ps (p0, _mm_and_ps (x0, magnitude));
+            p1 = _mm_max_ps (p1, _mm_and_ps (x1, magnitude));
+            p2 = _mm_max_ps (p2, _mm_and_ps (x2, magnitude));
+            p3 = _mm_max_ps (p3, _mm_and_ps (x3, magnitude));
+        }
+
+        for (; k + 4 <= n; k += 4)
+        {
+            const __m128 x = _mm_loadu_ps (samples + k);
+            unordered = _mm_or_ps (unordered, _mm_cmpunord_ps (x, x));
+            p0 = _mm_max_ps (p0, _mm_and_ps (x, magnitude));
+        }
+
+        alignas (16) float lanes[4];
+        _mm_store_ps (lanes, _mm_max_ps (_mm_max_ps (p0, p1), _mm_max_ps (p2, p3)));
+        float peak = std::max (std::max (lanes[0], lanes[1]), std::max (lanes[2], lanes[3]));
+        bool numbers = _mm_movemask_ps (unordered) == 0;
+
+        for (; k < n; ++k)
+        {
+            numbers = numbers && ! std::isnan (samples[k]);
+            peak = std::max (peak, std::abs (samples[k]));
+        }
+
+        if (numbers)
+            return peak;
+    }
+#endif
+
+    return peakInOrder (samples, n);
 }
 } // namespace
 
