@@ -135,7 +135,12 @@ void HXSynthesiser::renderNextBlock (juce::AudioBuffer<float>& outputAudio, cons
     std::fill (renderedTo.begin(), renderedTo.end(), 0);
     for (auto& changes : gainChanges)
         changes.clear();
-    ++blockNumber;
+    if (! (parameters.volume == gainsVolume && parameters.pan == gainsPan))
+    {
+        ++gainsGeneration;
+        gainsVolume = parameters.volume;
+        gainsPan = parameters.pan;
+    }
     int pieceStart = 0;
 
     auto renderUpTo = [&] (int firstVoice, int end) {
@@ -213,10 +218,10 @@ void HXSynthesiser::renderNextBlock (juce::AudioBuffer<float>& outputAudio, cons
             handleController (channel, 11, data[2]);
             auto& known = expressionGains[data[2]];
 
-            if (known.block != blockNumber)
+            if (known.generation != gainsGeneration)
             {
                 const auto gains = channelGains (parameters, at, channel);
-                known = { blockNumber, gains.leftGain, gains.rightGain };
+                known = { gainsGeneration, gains.leftGain, gains.rightGain };
             }
 
             changes.push_back ({ at, known.leftGain, known.rightGain });

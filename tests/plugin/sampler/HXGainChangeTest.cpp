@@ -268,3 +268,44 @@ TEST_F (SamplerTest, ExpressionChangesBeyondWhatAChannelKeepsStillApplyAtTheirSa
         ASSERT_NEAR (out.getSample (0, k), 0.5f * (float) (k % 100 + 1) / 127.0f, 1e-6f) << k;
 }
 } // namespace
+
+namespace
+{
+// The same expression value again after the volume or the pan moved between
+// blocks: the new gains.
+struct MovedParameter
+{
+    int index;
+    float value;
+    float left, right; // the gains after it moved, for expression 1
+};
+
+void PrintTo (const MovedParameter& m, std::ostream* os)
+{
+    *os << "parameter " << m.index << " at " << m.value;
+}
+
+class ExpressionAfterAMove : public SamplerTest, public ::testing::WithParamInterface<MovedParameter>
+{
+};
+
+TEST_P (ExpressionAfterAMove, TakesTheGainsOfTheNewVolumeAndPan)
+{
+    const auto& m = GetParam();
+    addZone ("dc", { dc (44100, 0.5f) }, 0, 127, root);
+    const float expression = 100.0f / 127.0f;
+
+    auto out = renderBlocks (*synth, 256, { { 0, on (root) }, { 10, cc (11, 100) } });
+    EXPECT_NEAR (out.getSample (0, 20), 0.5f * expression, 1e-6f);
+
+    synth->setParameter (m.index, m.value);
+    out = renderBlocks (*synth, 256, { { 10, cc (11, 100) } });
+    EXPECT_NEAR (out.getSample (0, 20), 0.5f * expression * m.left, 1e-6f);
+    EXPECT_NEAR (out.getSample (1, 20), 0.5f * expression * m.right, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, ExpressionAfterAMove,
+                          ::testing::Values (MovedParameter { HXParameter::volume, 0.4f, 0.5f, 0.5f },
+                                             MovedParameter { HXParameter::pan, 0.25f, 1.0f, 0.5f },
+                                             MovedParameter { HXParameter::pan, 1.0f, 0.0f, 1.0f }));
+} // namespace

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -183,15 +184,18 @@ private:
     // after a first entry (at -1) with the gains the block started with;
     // empty while the channel has none. Sized once (audio thread, under the lock).
     std::vector<HXSamplerVoice::GainChange> gainChanges[numChannels];
-    // The output gains of each expression controller value, valid in the block
-    // whose number they carry (they hold while that block's volume and pan do).
+    // The output gains of each expression controller value as worked out for
+    // the volume and pan of a generation; an entry of an older generation is
+    // worked out again (audio thread, under the lock).
     struct ExpressionGains
     {
-        std::uint64_t block = 0;
+        std::uint64_t generation = 0;
         float leftGain = 0, rightGain = 0;
     };
     ExpressionGains expressionGains[256];
-    std::uint64_t blockNumber = 0;
+    std::uint64_t gainsGeneration = 0;
+    float gainsVolume = std::numeric_limits<float>::quiet_NaN();
+    float gainsPan = std::numeric_limits<float>::quiet_NaN();
 
     float pitchWheel[numChannels];             // semitones; audio thread, under the lock
     std::atomic<float> bendRange[numChannels]; // semitones
