@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -135,6 +136,12 @@ inline void renderSample (const Run& r, float* outL, float* outR, double pos, fl
 }
 
 #if defined(__SSE2__)
+// Lanes j..3 of four, all bits set: the lanes from a change at lane j on.
+alignas (16) const std::uint32_t lanesFrom[4][4] = { { ~0u, ~0u, ~0u, ~0u },
+                                                     { 0u, ~0u, ~0u, ~0u },
+                                                     { 0u, 0u, ~0u, ~0u },
+                                                     { 0u, 0u, 0u, ~0u } };
+
 // The two frames around each of four read positions, each pair taken in one
 // load: in[i] * (1 - alpha) + in[i + 1] * alpha, added in that order.
 inline __m128 interpolate (const float* in, int i0, int i1, int i2, int i3, __m128 alpha, __m128 invAlpha) noexcept
@@ -218,11 +225,10 @@ int renderRun (Run& r, int k, int n) noexcept
 
                 if (changes && changeAt < k + 4)
                 {
-                    const __m128i lanes = _mm_add_epi32 (_mm_set1_epi32 (k), _mm_setr_epi32 (0, 1, 2, 3));
-
                     do
                     {
-                        const __m128 taking = _mm_castsi128_ps (_mm_cmpgt_epi32 (lanes, _mm_set1_epi32 (changeAt - 1)));
+                        const __m128 taking = _mm_castsi128_ps (
+                            _mm_load_si128 (reinterpret_cast<const __m128i*> (lanesFrom[std::max (0, changeAt - k)])));
                         takeChange();
                         outGainL = _mm_set1_ps (gainL);
                         outGainR = _mm_set1_ps (gainR);
