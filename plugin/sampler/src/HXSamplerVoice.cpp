@@ -1,7 +1,9 @@
 #include "sampler/HXSamplerVoice.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -73,6 +75,8 @@ void HXSamplerVoice::storePeaks (float left, float right) noexcept
 
 namespace
 {
+using GainChange = HXSamplerVoice::GainChange;
+
 // What one render call works on, in locals: the voice's state is copied in
 // (the output could otherwise alias it) and written back when the call ends.
 struct Run
@@ -85,7 +89,16 @@ struct Run
     double wrapAt; // past this the position wraps or the zone ends
     double length;
     int loopStart, loopEnd;
-    float velocityGain, sustain, outGainL, outGainR;
+    float velocityGain, sustain;
+
+    // The output gains of the sample reached, and the gain changes still to
+    // come: the next one applies at sample changeAt of the call (INT_MAX for
+    // none).
+    float outGainL, outGainR;
+    const GainChange* change;
+    const GainChange* changesEnd;
+    int changeBase; // the call's first sample, in the changes' numbering
+    int changeAt;
 
     double pos;
     HXEnvelope env;
@@ -96,7 +109,8 @@ struct Run
 // the voice has always computed it: interpolation, velocity gain, envelope,
 // output gains, addition.
 template <bool stereoIn, bool stereoOut>
-inline void renderSample (const Run& r, float* outL, float* outR, double pos, float level) noexcept
+inline void renderSample (const Run& r, float* outL, float* outR, double pos, float level, float outGainL,
+                          float outGainR) noexcept
 {
     const int i = (int) pos;
     const float alpha = (float) (pos - i);
@@ -112,16 +126,22 @@ inline void renderSample (const Run& r, float* outL, float* outR, double pos, fl
 
     if (stereoOut)
     {
-        *outL += r.outGainL * left;
-        *outR += r.outGainR * right;
+        *outL += outGainL * left;
+        *outR += outGainR * right;
     }
     else
     {
-        *outL += r.outGainL * (left + right) * 0.5f;
+        *outL += outGainL * (left + right) * 0.5f;
     }
 }
 
 #if defined(__SSE2__)
+// Lanes j..3 of four, all bits set: the lanes from a change at lane j on.
+alignas (16) const std::uint32_t lanesFrom[4][4] = { { ~0u, ~0u, ~0u, ~0u },
+                                                     { 0u, ~0u, ~0u, ~0u },
+                                                     { 0u, 0u, ~0u, ~0u },
+                                                     { 0u, 0u, 0u, ~0u } };
+
 // The two frames around each of four read positions, each pair taken in one
 // load: in[i] * (1 - alpha) + in[i + 1] * alpha, added in that order.
 inline __m128 interpolate (const float* in, int i0, int i1, int i2, int i3, __m128 alpha, __m128 invAlpha) noexcept
@@ -143,8 +163,10 @@ inline __m128 interpolate (const float* in, int i0, int i1, int i2, int i3, __m1
 // While sustaining, four samples whose read positions stay short of the loop
 // end (or the zone's end) are computed side by side: their positions are
 // still added one after another, and everything after that is the same
-// arithmetic in four lanes.
-template <bool stereoIn, bool stereoOut, bool sustaining>
+// arithmetic in four lanes. A gain change among the four gives the lanes
+// from its sample on its gains. Without changes (no gain change before n)
+// the gains stay as they are.
+template <bool stereoIn, bool stereoOut, bool sustaining, bool changes>
 int renderRun (Run& r, int k, int n) noexcept
 {
     const double step = r.step, wrapAt = r.wrapAt, length = r.length;
@@ -152,6 +174,19 @@ int renderRun (Run& r, int k, int n) noexcept
     const float sustainValue = r.sustain;
     double pos = r.pos;
     HXEnvelope env = r.env;
+    float gainL = r.outGainL, gainR = r.outGainR;
+    const GainChange* change = r.change;
+    const GainChange* const changesEnd = r.changesEnd;
+    const int changeBase = r.changeBase;
+    int changeAt = r.changeAt;
+
+    // The next change's gains hold from its sample on.
+    auto takeChange = [&]() noexcept {
+        gainL = change->leftGain;
+        gainR = change->rightGain;
+        ++change;
+        changeAt = change != changesEnd ? change->at - changeBase : INT_MAX;
+    };
 
 #if defined(__SSE2__)
     const bool sideBySide = sustaining && step > 0.0;
@@ -159,7 +194,7 @@ int renderRun (Run& r, int k, int n) noexcept
     const float* const inR = r.inR;
     const __m128 gain = _mm_set1_ps (r.velocityGain);
     const __m128 level = _mm_set1_ps (sustainValue);
-    const __m128 outGainL = _mm_set1_ps (r.outGainL), outGainR = _mm_set1_ps (r.outGainR);
+    __m128 outGainL = _mm_set1_ps (gainL), outGainR = _mm_set1_ps (gainR);
     const __m128 one = _mm_set1_ps (1.0f), half = _mm_set1_ps (0.5f);
 #endif
 
@@ -186,20 +221,36 @@ int renderRun (Run& r, int k, int n) noexcept
                 left = _mm_mul_ps (_mm_mul_ps (left, gain), level);
                 right = _mm_mul_ps (_mm_mul_ps (right, gain), level);
 
+                __m128 laneGainL = outGainL, laneGainR = outGainR;
+
+                if (changes && changeAt < k + 4)
+                {
+                    do
+                    {
+                        const __m128 taking = _mm_castsi128_ps (
+                            _mm_load_si128 (reinterpret_cast<const __m128i*> (lanesFrom[std::max (0, changeAt - k)])));
+                        takeChange();
+                        outGainL = _mm_set1_ps (gainL);
+                        outGainR = _mm_set1_ps (gainR);
+                        laneGainL = _mm_or_ps (_mm_and_ps (taking, outGainL), _mm_andnot_ps (taking, laneGainL));
+                        laneGainR = _mm_or_ps (_mm_and_ps (taking, outGainR), _mm_andnot_ps (taking, laneGainR));
+                    } while (changeAt < k + 4);
+                }
+
                 float* const outL = r.outL + k;
 
                 if (stereoOut)
                 {
                     float* const outR = r.outR + k;
-                    const __m128 l = _mm_add_ps (_mm_loadu_ps (outL), _mm_mul_ps (outGainL, left));
-                    const __m128 o = _mm_add_ps (_mm_loadu_ps (outR), _mm_mul_ps (outGainR, right));
+                    const __m128 l = _mm_add_ps (_mm_loadu_ps (outL), _mm_mul_ps (laneGainL, left));
+                    const __m128 o = _mm_add_ps (_mm_loadu_ps (outR), _mm_mul_ps (laneGainR, right));
                     _mm_storeu_ps (outL, l);
                     _mm_storeu_ps (outR, o);
                 }
                 else
                 {
                     const __m128 l = _mm_add_ps (_mm_loadu_ps (outL),
-                                                 _mm_mul_ps (_mm_mul_ps (outGainL, _mm_add_ps (left, right)), half));
+                                                 _mm_mul_ps (_mm_mul_ps (laneGainL, _mm_add_ps (left, right)), half));
                     _mm_storeu_ps (outL, l);
                 }
 
@@ -211,6 +262,18 @@ int renderRun (Run& r, int k, int n) noexcept
 #endif
 
         // One sample.
+        if (changes && changeAt <= k)
+        {
+            do
+                takeChange();
+            while (changeAt <= k);
+
+#if defined(__SSE2__)
+            outGainL = _mm_set1_ps (gainL);
+            outGainR = _mm_set1_ps (gainR);
+#endif
+        }
+
         float level1;
 
         if (sustaining)
@@ -223,7 +286,7 @@ int renderRun (Run& r, int k, int n) noexcept
             break;
         }
 
-        renderSample<stereoIn, stereoOut> (r, r.outL + k, stereoOut ? r.outR + k : nullptr, pos, level1);
+        renderSample<stereoIn, stereoOut> (r, r.outL + k, stereoOut ? r.outR + k : nullptr, pos, level1, gainL, gainR);
 
         ++k;
         pos += step;
@@ -247,6 +310,10 @@ int renderRun (Run& r, int k, int n) noexcept
 
     r.pos = pos;
     r.env = env;
+    r.outGainL = gainL;
+    r.outGainR = gainR;
+    r.change = change;
+    r.changeAt = changeAt;
     return k;
 }
 
@@ -258,14 +325,23 @@ int renderAll (Run& r, int numSamples) noexcept
     int k = 0;
 
     while (k < numSamples && ! r.ended)
-        k = r.env.getState() == HXEnvelope::sustainState ? renderRun<stereoIn, stereoOut, true> (r, k, numSamples)
-                                                         : renderRun<stereoIn, stereoOut, false> (r, k, numSamples);
+    {
+        const bool sustaining = r.env.getState() == HXEnvelope::sustainState;
+
+        if (r.changeAt < numSamples)
+            k = sustaining ? renderRun<stereoIn, stereoOut, true, true> (r, k, numSamples)
+                           : renderRun<stereoIn, stereoOut, false, true> (r, k, numSamples);
+        else
+            k = sustaining ? renderRun<stereoIn, stereoOut, true, false> (r, k, numSamples)
+                           : renderRun<stereoIn, stereoOut, false, false> (r, k, numSamples);
+    }
 
     return k;
 }
 
-// The largest magnitude of n samples; 0 for none.
-float peakOf (const float* samples, int n) noexcept
+// The largest magnitude of n samples; 0 for none. Taken lane by lane in
+// order, which also fixes what a sample that is not a number does to it.
+float peakInOrder (const float* samples, int n) noexcept
 {
     float peak = 0.0f;
     int k = 0;
@@ -290,10 +366,61 @@ float peakOf (const float* samples, int n) noexcept
 
     return peak;
 }
+
+// peakInOrder, faster: among numbers the order of taking the maxima does not
+// change the largest, so sixteen samples at a time go into four running
+// maxima side by side; only samples with one that is not a number are taken
+// in order again.
+float peakOf (const float* samples, int n) noexcept
+{
+#if defined(__SSE2__)
+    if (n >= 16)
+    {
+        const __m128 magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+        __m128 p0 = _mm_setzero_ps(), p1 = p0, p2 = p0, p3 = p0, unordered = p0;
+        int k = 0;
+
+        for (; k + 16 <= n; k += 16)
+        {
+            const __m128 x0 = _mm_loadu_ps (samples + k), x1 = _mm_loadu_ps (samples + k + 4);
+            const __m128 x2 = _mm_loadu_ps (samples + k + 8), x3 = _mm_loadu_ps (samples + k + 12);
+            unordered = _mm_or_ps (unordered, _mm_or_ps (_mm_cmpunord_ps (x0, x1), _mm_cmpunord_ps (x2, x3)));
+            p0 = _mm_max_ps (p0, _mm_and_ps (x0, magnitude));
+            p1 = _mm_max_ps (p1, _mm_and_ps (x1, magnitude));
+            p2 = _mm_max_ps (p2, _mm_and_ps (x2, magnitude));
+            p3 = _mm_max_ps (p3, _mm_and_ps (x3, magnitude));
+        }
+
+        for (; k + 4 <= n; k += 4)
+        {
+            const __m128 x = _mm_loadu_ps (samples + k);
+            unordered = _mm_or_ps (unordered, _mm_cmpunord_ps (x, x));
+            p0 = _mm_max_ps (p0, _mm_and_ps (x, magnitude));
+        }
+
+        alignas (16) float lanes[4];
+        _mm_store_ps (lanes, _mm_max_ps (_mm_max_ps (p0, p1), _mm_max_ps (p2, p3)));
+        float peak = std::max (std::max (lanes[0], lanes[1]), std::max (lanes[2], lanes[3]));
+        bool numbers = _mm_movemask_ps (unordered) == 0;
+
+        for (; k < n; ++k)
+        {
+            numbers = numbers && ! std::isnan (samples[k]);
+            peak = std::max (peak, std::abs (samples[k]));
+        }
+
+        if (numbers)
+            return peak;
+    }
+#endif
+
+    return peakInOrder (samples, n);
+}
 } // namespace
 
 void HXSamplerVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples,
-                                      const RenderInputs& inputs, int peakFrom) noexcept
+                                      const RenderInputs& inputs, int peakFrom, const GainChange* gainChanges,
+                                      int numGainChanges) noexcept
 {
     if (sound == nullptr || output.getNumChannels() < 1)
     {
@@ -319,6 +446,17 @@ void HXSamplerVoice::renderNextBlock (juce::AudioBuffer<float>& output, int star
     r.sustain = inputs.sustain;
     r.outGainL = inputs.leftGain;
     r.outGainR = inputs.rightGain;
+    r.change = gainChanges;
+    r.changesEnd = numGainChanges > 0 ? gainChanges + numGainChanges : gainChanges;
+
+    for (; r.change != r.changesEnd && r.change->at <= startSample; ++r.change)
+    {
+        r.outGainL = r.change->leftGain;
+        r.outGainR = r.change->rightGain;
+    }
+
+    r.changeBase = startSample;
+    r.changeAt = r.change != r.changesEnd ? r.change->at - startSample : INT_MAX;
     r.pos = position;
     r.env = envelope;
 

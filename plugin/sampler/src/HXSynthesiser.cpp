@@ -10,6 +10,7 @@ HXSynthesiser::HXSynthesiser()
         pitchWheel[ch] = 0.0f;
         bendRange[ch].store (8.0f, std::memory_order_relaxed);
         expression[ch] = 1.0f;
+        gainChanges[ch].reserve ((size_t) maxGainChanges + 1);
     }
 
     for (int i = 0; i < numVoices; ++i)
@@ -128,7 +129,18 @@ void HXSynthesiser::renderNextBlock (juce::AudioBuffer<float>& outputAudio, cons
     // before a voice renders up to a sample, every voice after it has.
     // The peaks each voice keeps are those of the samples since the last
     // event, whichever event that was.
+    // An expression change splits no voice: it is kept with its sample, and
+    // each voice on its channel takes the new gains at that sample within
+    // its own render call.
     std::fill (renderedTo.begin(), renderedTo.end(), 0);
+    for (auto& changes : gainChanges)
+        changes.clear();
+    if (! (parameters.volume == gainsVolume && parameters.pan == gainsPan))
+    {
+        ++gainsGeneration;
+        gainsVolume = parameters.volume;
+        gainsPan = parameters.pan;
+    }
     int pieceStart = 0;
 
     auto renderUpTo = [&] (int firstVoice, int end) {
@@ -140,32 +152,94 @@ void HXSynthesiser::renderNextBlock (juce::AudioBuffer<float>& outputAudio, cons
                 continue;
 
             auto* voice = voices.getUnchecked (v);
-            const auto inputs = voice->hasSound()
-                                    ? renderInputsFor (parameters, voice->getChannel(), voice->playsMainZone())
-                                    : HXSamplerVoice::RenderInputs {};
-            voice->renderNextBlock (outputAudio, from, end - from, inputs, std::max (0, pieceStart - from));
+
+            // A voice without a sound only clears its peaks: nothing to do when they are clear.
+            if (! voice->hasSound() && voice->getLeftPeak() == 0.0f && voice->getRightPeak() == 0.0f)
+            {
+                from = end;
+                continue;
+            }
+
+            HXSamplerVoice::RenderInputs inputs;
+            const HXSamplerVoice::GainChange* changesFrom = nullptr;
+            int numChanges = 0;
+
+            if (voice->hasSound())
+            {
+                const int channel = voice->getChannel();
+                inputs = renderInputsFor (parameters, channel, voice->playsMainZone());
+
+                if (isValidChannel (channel) && ! gainChanges[channel - 1].empty())
+                {
+                    // From the change in effect at the voice's first sample on.
+                    const auto& changes = gainChanges[channel - 1];
+                    const auto first = std::upper_bound (changes.begin() + 1, changes.end(), from,
+                                                         [] (int sample, const HXSamplerVoice::GainChange& c) {
+                                                             return sample < c.at;
+                                                         })
+                                       - 1;
+                    changesFrom = &*first;
+                    numChanges = (int) (changes.end() - first);
+                }
+            }
+
+            voice->renderNextBlock (outputAudio, from, end - from, inputs, std::max (0, pieceStart - from), changesFrom,
+                                    numChanges);
             from = end;
         }
     };
 
-    for (auto event = midiData.findNextSamplePosition (0); event != midiData.cend(); ++event)
+    const auto eventsEnd = midiData.cend();
+
+    for (auto event = midiData.findNextSamplePosition (0); event != eventsEnd; ++event)
     {
         const auto metadata = *event;
+        const int at = metadata.samplePosition;
 
-        if (metadata.samplePosition >= numSamples)
+        if (at >= numSamples)
             break;
 
-        const int firstVoice = firstVoiceTouchedBy (metadata.data, metadata.numBytes);
+        const auto* data = metadata.data;
 
-        if (firstVoice >= 0)
+        if (metadata.numBytes >= 3 && (data[0] & 0xf0) == 0xb0 && data[1] == 11)
         {
-            if (firstVoice < voices.size())
-                renderUpTo (firstVoice, metadata.samplePosition);
+            const int channel = (data[0] & 0x0f) + 1;
+            auto& changes = gainChanges[channel - 1];
 
-            handleMidiEvent (metadata.getMessage());
+            if ((int) changes.size() > maxGainChanges)
+            {
+                renderUpTo (0, at);
+                changes.clear();
+            }
+
+            if (changes.empty())
+                changes.push_back (channelGains (parameters, -1, channel));
+
+            handleController (channel, 11, data[2]);
+            auto& known = expressionGains[data[2]];
+
+            if (known.generation != gainsGeneration)
+            {
+                const auto gains = channelGains (parameters, at, channel);
+                known = { gainsGeneration, gains.leftGain, gains.rightGain };
+            }
+
+            changes.push_back ({ at, known.leftGain, known.rightGain });
+        }
+        else
+        {
+            const int firstVoice = firstVoiceTouchedBy (data, metadata.numBytes);
+
+            if (firstVoice >= 0)
+            {
+                if (firstVoice < voices.size())
+                    renderUpTo (firstVoice, at);
+
+                handleMidiEvent (metadata.getMessage());
+            }
         }
 
-        pieceStart = metadata.samplePosition;
+        pieceStart = at;
     }
 
     renderUpTo (0, numSamples);
@@ -197,7 +271,6 @@ int HXSynthesiser::firstVoiceTouchedBy (const juce::uint8* data, int numBytes) c
             switch (data[1])
             {
                 case 6:   // bend range: the pitch
-                case 11:  // expression: the gains
                 case 66:  // sostenuto: holds or releases
                 case 120: // all sound off
                 case 123: // all notes off
@@ -509,6 +582,14 @@ float HXSynthesiser::getLeftGain (int midiChannel) const noexcept
 float HXSynthesiser::getRightGain (int midiChannel) const noexcept
 {
     return gainFor (std::min (1.0f, 2.0f * parameter (pan)), getExpression (midiChannel), parameter (volume));
+}
+
+HXSamplerVoice::GainChange HXSynthesiser::channelGains (const HXSoundParameters& p, int sample,
+                                                        int midiChannel) const noexcept
+{
+    const float expressionValue = getExpression (midiChannel);
+    return { sample, gainFor (std::min (1.0f, 2.0f - 2.0f * p.pan), expressionValue, p.volume),
+             gainFor (std::min (1.0f, 2.0f * p.pan), expressionValue, p.volume) };
 }
 
 HXSamplerVoice::RenderInputs HXSynthesiser::renderInputsFor (const HXSoundParameters& p, int midiChannel,

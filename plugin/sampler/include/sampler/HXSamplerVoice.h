@@ -28,6 +28,16 @@ public:
         float sustain = 1.0f;
     };
 
+    // New output gains from an output sample on (the sample index of the
+    // buffer the voice renders into): an expression change on the voice's
+    // channel inside a render call.
+    struct GainChange
+    {
+        int at = 0;
+        float leftGain = 0.0f;
+        float rightGain = 0.0f;
+    };
+
     HXSamplerVoice();
     ~HXSamplerVoice();
 
@@ -46,8 +56,13 @@ public:
     // Adds the voice into numSamples samples of the output from startSample.
     // The peaks it keeps are those of the samples from startSample + peakFrom
     // on (none when the voice ends before them).
+    // gainChanges (numGainChanges of them, in sample order) replace the gains
+    // of the inputs from their sample on, exactly as if the call were cut
+    // there and the rest rendered with the new gains; those at or before
+    // startSample give the gains the call starts with, those at or after its
+    // end are not used.
     void renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples, const RenderInputs& inputs,
-                          int peakFrom = 0) noexcept;
+                          int peakFrom = 0, const GainChange* gainChanges = nullptr, int numGainChanges = 0) noexcept;
 
     void setCurrentPlaybackSampleRate (double newRate);
 

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -36,6 +37,9 @@ class HXSynthesiser
 public:
     static constexpr int numVoices = 10;
     static constexpr int numChannels = 16;
+    // Expression changes one channel keeps for its voices within a block;
+    // at one more, every voice is first rendered up to that change.
+    static constexpr int maxGainChanges = 512;
 
     HXSynthesiser();
     ~HXSynthesiser();
@@ -137,8 +141,12 @@ private:
 
     // For a MIDI event: the first voice (by index) whose sound it may change
     // or whose state handling it reads; the voice count when none; -1 when
-    // handling it changes nothing at all.
+    // handling it changes nothing at all. Not for expression changes, which
+    // the voices take as gain changes within their render calls.
     int firstVoiceTouchedBy (const juce::uint8* data, int numBytes) const noexcept;
+    // The output gains of a voice on the channel (1..16) from the given sample on.
+    HXSamplerVoice::GainChange channelGains (const HXSoundParameters& parameters, int sample,
+                                             int midiChannel) const noexcept;
     // getRenderInputs, keeping each channel's pitch factor while its inputs stay.
     HXSamplerVoice::RenderInputs renderInputsFor (const HXSoundParameters& parameters, int midiChannel,
                                                   bool main) noexcept;
@@ -172,6 +180,22 @@ private:
     PitchCache pitchCache[numChannels][2]; // main, alt; audio thread, under the lock
     // How far each voice has rendered the current block (audio thread, under the lock).
     std::vector<int> renderedTo;
+    // Each channel's expression changes in the current block, in sample order,
+    // after a first entry (at -1) with the gains the block started with;
+    // empty while the channel has none. Sized once (audio thread, under the lock).
+    std::vector<HXSamplerVoice::GainChange> gainChanges[numChannels];
+    // The output gains of each expression controller value as worked out for
+    // the volume and pan of a generation; an entry of an older generation is
+    // worked out again (audio thread, under the lock).
+    struct ExpressionGains
+    {
+        std::uint64_t generation = 0;
+        float leftGain = 0, rightGain = 0;
+    };
+    ExpressionGains expressionGains[256];
+    std::uint64_t gainsGeneration = 0;
+    float gainsVolume = std::numeric_limits<float>::quiet_NaN();
+    float gainsPan = std::numeric_limits<float>::quiet_NaN();
 
     float pitchWheel[numChannels];             // semitones; audio thread, under the lock
     std::atomic<float> bendRange[numChannels]; // semitones
