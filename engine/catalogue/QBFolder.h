@@ -38,6 +38,8 @@ public:
     void restoreGuts (RWvistream& stream) override;
 
     virtual RWCString getPath() const = 0;
+    // Adds the bytes of getPath to `hash` (without building the path where a folder can).
+    virtual void addPathTo (RWCStringHash& hash) const;
     virtual RWCString getName() const = 0;
     virtual bool isRoot() const = 0;
 
