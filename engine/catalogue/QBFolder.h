@@ -13,6 +13,7 @@
 #include "rw/RWSet.h"
 
 class QBFactory;
+class QBSubFolder;
 
 class QBFolder : public RWCollectable
 {
@@ -42,6 +43,8 @@ public:
     virtual void addPathTo (RWCStringHash& hash) const;
     virtual RWCString getName() const = 0;
     virtual bool isRoot() const = 0;
+    // This folder as a sub-folder, or null when it is not one (as dynamic_cast would say, cheaper).
+    virtual const QBSubFolder* asSubFolder() const { return nullptr; }
 
     QBFactory* getCatalogue() const { return catalogue_; }
     void setCatalogue (QBFactory* catalogue) { catalogue_ = catalogue; }

@@ -39,14 +39,14 @@ void QBSubFolder::chainUp (Chain& chain) const
     const QBFolder* top = parent_;
     while (top != nullptr && chain.length < maxDepth)
     {
-        const auto* sub = dynamic_cast<const QBSubFolder*> (top);
+        const QBSubFolder* sub = top->asSubFolder();
         if (sub == nullptr)
             break;
         chain.folders[chain.length++] = sub;
         top = sub->parent_;
     }
     // A chain cut at maxDepth starts at its last sub-folder.
-    chain.top = top != nullptr && dynamic_cast<const QBSubFolder*> (top) == nullptr ? top : nullptr;
+    chain.top = top != nullptr && top->asSubFolder() == nullptr ? top : nullptr;
 }
 
 RWCString QBSubFolder::getPath() const

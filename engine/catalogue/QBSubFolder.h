@@ -27,6 +27,7 @@ public:
     void addPathTo (RWCStringHash& hash) const override;
     RWCString getName() const override;
     bool isRoot() const override;
+    const QBSubFolder* asSubFolder() const override { return this; }
 
     QBFolder* getParent() const { return parent_; }
 

@@ -56,6 +56,13 @@ public:
         return none;
     }
 
+    // Asks for the memory a look-up or entry of key starts at, ahead of it.
+    void prefetch (const void* key) const
+    {
+        if (! slots_.empty())
+            __builtin_prefetch (&slots_[hash (key) & (slots_.size() - 1)]);
+    }
+
     // The number of keys entered.
     std::size_t size() const { return used_; }
 

@@ -93,8 +93,11 @@ void RWReadTable::catchUpIndex()
     // Links the entries of each object alive to its entry before: a target read in place may be there
     // already; an object this read made is new to the table (an object that was at its address before has
     // left it). Room is made first, so that no entry is left half linked.
+    constexpr std::size_t ahead = 8;
     for (; indexed_ < entries_.size(); ++indexed_)
     {
+        if (indexed_ + ahead < entries_.size())
+            index_.prefetch (entries_[indexed_ + ahead].obj);
         const auto n = static_cast<std::uint32_t> (indexed_);
         Entry& e = entries_[n];
         if (! e.alive)
