@@ -4,41 +4,21 @@
 
 #include <cstddef>
 
-#include "rw/RWCollection.h"
-#include "rw/RWHashedStore.h"
+#include "rw/RWDefineCollectable.h"
+#include "rw/RWHashedCollection.h"
 
-class RWBag : public RWCollection
+class RWBag : public RWHashedCollection
 {
 public:
-    using const_iterator = RWHashedStore<RWCollectable>::const_iterator;
-
-    RWBag();
-    RWBag (const RWBag& other);
-    RWBag& operator= (const RWBag& other);
+    RWBag() = default;
 
     // Adds a and returns it. Null is ignored (returns null).
     RWCollectable* insert (RWCollectable* a);
     // How many members are equal to a.
     std::size_t occurrencesOf (const RWCollectable* a) const { return store_.count (a); }
-    RWCollectable* find (const RWCollectable* a) const { return store_.find (a); }
-    bool contains (const RWCollectable* a) const { return find (a) != nullptr; }
-    // Removes one member equal to a and returns it, or null.
-    RWCollectable* remove (const RWCollectable* a) { return store_.remove (a); }
-    // All members, duplicates included.
-    std::size_t entries() const override { return store_.size(); }
-    void clear() override { store_.clear(); }
 
-    const_iterator begin() const { return store_.begin(); }
-    const_iterator end() const { return store_.end(); }
-
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
 
 protected:
-    std::vector<RWCollectable*> members() const override;
     void restoreMember (RWCollectable* member) override { insert (member); }
-
-private:
-    RWHashedStore<RWCollectable> store_;
 };

@@ -121,17 +121,4 @@ void RWHashDictionary::restoreMember (RWCollectable* member)
     }
 }
 
-RWCollectable* RWHashDictionary::newSpecies() const
-{
-    return new RWHashDictionary;
-}
-
-RWCollectable* RWHashDictionary::copy() const
-{
-    return new RWHashDictionary (*this);
-}
-
-RWClassID RWHashDictionary::isA() const
-{
-    return rwid::hashDictionary;
-}
+RW_DEFINE_COLLECTABLE (RWHashDictionary, rwid::hashDictionary)

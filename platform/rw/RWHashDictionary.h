@@ -8,6 +8,7 @@
 
 #include "rw/RWCollectableAssociation.h"
 #include "rw/RWCollection.h"
+#include "rw/RWDefineCollectable.h"
 #include "rw/RWHashedStore.h"
 
 class RWHashDictionary : public RWCollection
@@ -39,9 +40,7 @@ public:
     const_iterator begin() const { return store_.begin(); }
     const_iterator end() const { return store_.end(); }
 
-    RWCollectable* newSpecies() const override;
-    RWCollectable* copy() const override;
-    RWClassID isA() const override;
+    RW_DECLARE_COLLECTABLE
 
 protected:
     std::vector<RWCollectable*> members() const override;

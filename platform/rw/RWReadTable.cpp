@@ -9,13 +9,12 @@
 
 namespace
 {
-thread_local RWReadTable* currentReadTable = nullptr;
 std::atomic<RWReadTable::DroppedHandler> droppedHandler { nullptr };
 } // namespace
 
 RWReadTable* RWReadTable::current()
 {
-    return currentReadTable;
+    return Scope::current();
 }
 
 void RWReadTable::Entries::push_back (const Entry& e)
@@ -213,29 +212,6 @@ void RWReadTable::keepIfUnclaimed (RWCollectable* obj, Keeper keep)
     if (obj == nullptr || obj == rwNil())
         return;
     toKeep_.emplace_back (obj, keep);
-}
-
-RWReadTable::Scope::Scope()
-{
-    if (currentReadTable == nullptr)
-    {
-        owned_ = new RWReadTable;
-        currentReadTable = owned_;
-    }
-}
-
-RWReadTable::Scope::~Scope()
-{
-    if (owned_ != nullptr)
-    {
-        currentReadTable = nullptr;
-        delete owned_;
-    }
-}
-
-RWReadTable* RWReadTable::Scope::table() const
-{
-    return currentReadTable;
 }
 
 void RWReadTable::Scope::fail() noexcept

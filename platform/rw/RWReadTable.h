@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "rw/RWPointerIndex.h"
+#include "rw/RWTableScope.h"
 
 class RWCollectable;
 
@@ -65,28 +66,21 @@ public:
     // Installs a table for the outermost read on this thread; nested scopes share it.
     // When the outermost scope ends by an exception, call fail() first: it deletes the
     // objects nobody adopted.
-    class Scope
+    class Scope : public RWTableScope<RWReadTable>
     {
     public:
-        Scope();
-        ~Scope();
-        Scope (const Scope&) = delete;
-        Scope& operator= (const Scope&) = delete;
-        bool outermost() const { return owned_ != nullptr; }
-        RWReadTable* table() const;
+        RWReadTable* table() const { return current(); }
         void fail() noexcept;
         // When the outermost read has succeeded: hands the unclaimed objects readers asked to keep to
         // their keepers.
         void succeed() noexcept;
-
-    private:
-        RWReadTable* owned_ = nullptr;
     };
 
     // Nesting depth of object frames being read, to refuse absurd nesting.
     int depth = 0;
 
 private:
+    friend class RWTableScope<RWReadTable>;
     RWReadTable();
     void destroyUnclaimed() noexcept;
 

@@ -4,14 +4,9 @@
 
 #include "rw/RWCollectable.h"
 
-namespace
-{
-thread_local RWStoreTable* currentStoreTable = nullptr;
-}
-
 RWStoreTable* RWStoreTable::current()
 {
-    return currentStoreTable;
+    return Scope::current();
 }
 
 RWStoreTable::RWStoreTable()
@@ -47,22 +42,4 @@ std::int32_t RWStoreTable::add (const RWCollectable* obj)
 void RWStoreTable::forget (const RWCollectable* obj) noexcept
 {
     index_.erase (obj, [this] (std::uint32_t m) -> const void* { return objects_[m]; });
-}
-
-RWStoreTable::Scope::Scope()
-{
-    if (currentStoreTable == nullptr)
-    {
-        owned_ = new RWStoreTable;
-        currentStoreTable = owned_;
-    }
-}
-
-RWStoreTable::Scope::~Scope()
-{
-    if (owned_ != nullptr)
-    {
-        currentStoreTable = nullptr;
-        delete owned_;
-    }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rw/RWPointerIndex.h"
+#include "rw/RWTableScope.h"
 
 class RWCollectable;
 
@@ -24,20 +25,10 @@ public:
     void forget (const RWCollectable* obj) noexcept;
 
     // Installs a table for the outermost write on this thread; nested scopes share it.
-    class Scope
-    {
-    public:
-        Scope();
-        ~Scope();
-        Scope (const Scope&) = delete;
-        Scope& operator= (const Scope&) = delete;
-        bool outermost() const { return owned_ != nullptr; }
-
-    private:
-        RWStoreTable* owned_ = nullptr;
-    };
+    using Scope = RWTableScope<RWStoreTable>;
 
 private:
+    friend class RWTableScope<RWStoreTable>;
     RWStoreTable();
     // The objects by entry number, and their index by address.
     std::vector<const RWCollectable*> objects_;

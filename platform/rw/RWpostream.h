@@ -7,8 +7,8 @@
 // when the outermost object frame ends, when a write outside any frame returns, when the
 // buffer is full, on flush and when the writer is destroyed.
 
+#include <memory>
 #include <ostream>
-#include <string>
 
 #include "rw/RWvostream.h"
 
@@ -47,17 +47,23 @@ public:
     int column() const { return column_; }
 
 private:
+    // Room for n more bytes in the buffer (n is at most the buffer's size): what it holds goes out first
+    // when they do not fit.
+    char* reserve (std::size_t n);
+    // A piece of up to four columns: text holds four readable bytes, of which width are written.
     void putPiece (const char* text, int width);
     void putEscaped (unsigned char c);
     void putLine (const char* text, std::size_t n);
     template <class T>
     void putInteger (T v);
-    // After each write: the buffer goes out unless a frame is open and there is room.
+    // After each write: the buffer goes out unless a frame is open.
     void written();
     void writeOut();
 
     std::ostream& out_;
     int column_ = 0;
-    std::string pending_;
     int openObjects_ = 0;
+    std::unique_ptr<char[]> buffer_;
+    char* next_ = nullptr; // where the next byte goes
+    char* end_ = nullptr;
 };

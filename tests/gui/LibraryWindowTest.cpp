@@ -4,6 +4,7 @@
 
 #include "ZYLibEditor.h"
 #include "ZYLibSequencePane.h"
+#include "support/DemoLibrary.h"
 #include "support/EditorFixture.h"
 
 namespace
@@ -16,10 +17,7 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        juce::ChildProcess makeBanks;
-        ASSERT_TRUE (makeBanks.start (juce::StringArray { ZY_MAKEBANKS_PATH, library.bases().getFullPathName() }));
-        makeBanks.readAllProcessOutput();
-        ASSERT_EQ (makeBanks.getExitCode(), 0u);
+        ASSERT_TRUE (makeDemoBanks (ZY_MAKEBANKS_PATH, library.bases()));
 
         controller().prepareToPlay (48000.0, 480);
         controller().getPlayHead()->setClock ([this] { return clock; });
@@ -37,18 +35,7 @@ protected:
     }
 
     // Audio blocks of 10 ms on the play head's clock.
-    void runBlocks (int count)
-    {
-        juce::AudioBuffer<float> buffer (2, 480);
-        juce::MidiBuffer midi;
-
-        for (int b = 0; b < count; ++b)
-        {
-            clock += 10;
-            buffer.clear();
-            controller().processBlock (buffer, midi);
-        }
-    }
+    void runBlocks (int count) { runClockedBlocks (controller(), clock, count); }
 
     juce::uint32 clock = 0;
 };

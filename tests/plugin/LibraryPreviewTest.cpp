@@ -7,6 +7,7 @@
 #include "catalogue/QBCatalogueIdentity.h"
 #include "catalogue/QBListText.h"
 #include "compositions/QBCompositionsMgr.h"
+#include "support/DemoLibrary.h"
 #include "support/ScopedEnv.h"
 #include "views/QBViewLayout.h"
 
@@ -50,10 +51,7 @@ protected:
     LibraryPreview()
     {
         root.writeStandardLibrary();
-        juce::ChildProcess makeBanks;
-        EXPECT_TRUE (makeBanks.start (juce::StringArray { ZY_MAKEBANKS_PATH, root.bases().getFullPathName() }));
-        makeBanks.readAllProcessOutput();
-        EXPECT_EQ (makeBanks.getExitCode(), 0u);
+        EXPECT_TRUE (makeDemoBanks (ZY_MAKEBANKS_PATH, root.bases()));
 
         controller = std::make_unique<ZYController> (&notices);
         controller->prepareToPlay (48000.0, 480);
@@ -83,18 +81,7 @@ protected:
         return {};
     }
 
-    void runBlocks (int count)
-    {
-        juce::AudioBuffer<float> buffer (2, 480);
-        juce::MidiBuffer midi;
-
-        for (int b = 0; b < count; ++b)
-        {
-            clock += 10;
-            buffer.clear();
-            controller->processBlock (buffer, midi);
-        }
-    }
+    void runBlocks (int count) { runClockedBlocks (*controller, clock, count); }
 
     TestDataRoot root;
     Notices notices;

@@ -8,16 +8,7 @@ set -euo pipefail
 WAV=$1
 MID=$2
 
-channels=$(soxi -c "$WAV")
-seconds=$(soxi -D "$WAV")
-stats=$(sox "$WAV" -n stat 2>&1)
-rms=$(awk '/^RMS +amplitude/ {print $3}' <<<"$stats")
-peak=$(awk '/^(Maximum|Minimum) amplitude/ { v = $3 < 0 ? -$3 : $3; if (v > p) p = v } END { print p }' <<<"$stats")
-echo "preview: channels=$channels seconds=$seconds rms=$rms peak=$peak"
-[ "$channels" = 2 ] || { echo "preview: not stereo"; exit 1; }
-awk -v s="$seconds" 'BEGIN { exit !(s > 8.4 && s < 8.6) }' || { echo "preview: wrong length"; exit 1; }
-awk -v r="$rms" 'BEGIN { exit !(r > 0.01) }' || { echo "preview: silent"; exit 1; }
-awk -v p="$peak" 'BEGIN { exit !(p < 1.0) }' || { echo "preview: clipped"; exit 1; }
+bash "$(dirname "$0")/check-wav.sh" "$WAV" "preview: " 8.4 8.6
 
 csv=$(midicsv "$MID")
 header=$(awk -F', ' '$3 == "Header" { print $4, $5, $6 }' <<<"$csv")

@@ -496,6 +496,9 @@ TEST_P (SaveComposition, WritesTheSlotUnderItsName)
     if (row.written != nullptr)
     {
         EXPECT_EQ (composition->getFilePath(), RWCString ((folder + row.written).c_str()));
+        // Reading a composition sets the file version every later read sees: put it back after.
+        const RWCString version = QBCompositionsMgr::instance().getFileVersion();
+        const streamtest::FileVersion keepVersion (version.data());
         std::unique_ptr<QBComposition> back = streamtest::read<QBComposition> (fileText (root_ / row.written));
         ASSERT_NE (back, nullptr);
         EXPECT_EQ (back->getName(), RWCString ("Take 1"));

@@ -11,6 +11,7 @@
 #include "ZYLibEditor.h"
 #include "ZYPlugEditor.h"
 #include "ZYPlugin.h"
+#include "support/DemoLibrary.h"
 #include "support/TestDataRoot.h"
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
@@ -316,10 +317,7 @@ TEST_F (EditorScreen, LibrarianRowsAndThePlayingCell)
 
 TEST_F (EditorScreen, DemoTablaPreviewOnTheDesktop)
 {
-    juce::ChildProcess makeBanks;
-    ASSERT_TRUE (makeBanks.start (juce::StringArray { ZY_MAKEBANKS_PATH, library.bases().getFullPathName() }));
-    makeBanks.readAllProcessOutput();
-    ASSERT_EQ (makeBanks.getExitCode(), 0u);
+    ASSERT_TRUE (makeDemoBanks (ZY_MAKEBANKS_PATH, library.bases()));
 
     auto& controller = plugin->getController();
     juce::uint32 clock = 0;

@@ -1,10 +1,12 @@
 // The reader and the writer buffer the text in large blocks: texts larger than a block read back the same
 // whatever their line ends, the standard stream is left where the reader stopped and in the state a read
-// of each byte through peek and get leaves it, and the written bytes reach the standard stream when each
-// write returns.
+// of each byte through peek and get leaves it, the written bytes reach the standard stream when each
+// write returns, and a failure of the standard stream is reported wherever it falls in the held-back text.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -251,6 +253,149 @@ TEST (StreamBuffer, AFailedStreamIsReported)
     RWpostream writer (out);
     const RWCollectableString text ("text");
     writer << &text;
+    EXPECT_FALSE (writer.good());
+}
+
+// A stream buffer with room for a given number of bytes, as a disk that fills up: it keeps what it takes
+// and refuses the rest; its sync can fail as well.
+class FillingBuffer : public std::streambuf
+{
+public:
+    FillingBuffer (std::size_t room, bool syncFails) : room_ (room), syncFails_ (syncFails) {}
+    const std::string& taken() const { return taken_; }
+
+protected:
+    int_type overflow (int_type c) override
+    {
+        if (traits_type::eq_int_type (c, traits_type::eof()))
+            return traits_type::not_eof (c);
+        const char one = traits_type::to_char_type (c);
+        return xsputn (&one, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn (const char* s, std::streamsize n) override
+    {
+        const std::size_t piece = std::min (static_cast<std::size_t> (n), room_ - taken_.size());
+        taken_.append (s, piece);
+        return static_cast<std::streamsize> (piece);
+    }
+    int sync() override { return syncFails_ ? -1 : 0; }
+
+private:
+    std::size_t room_;
+    bool syncFails_;
+    std::string taken_;
+};
+
+enum class Written
+{
+    smallObject, // one string object, far smaller than the writer's buffer
+    bigObject,   // a list several times the writer's buffer
+    values,      // a number and a string outside any object
+};
+
+struct FailureCase
+{
+    const char* name;
+    Written written;
+    // Bytes the stream takes: from the start, or (when negative) fewer than the whole text by so many.
+    long long room;
+    bool syncFails;
+    bool exceptions; // the standard stream throws on badbit
+    bool goodAfterWrite;
+    bool goodAfterFlush;
+};
+
+constexpr long long unlimited = 1LL << 40;
+
+const FailureCase failureCases[] = {
+    { "SmallObjectFits", Written::smallObject, unlimited, false, false, true, true },
+    { "BigObjectFits", Written::bigObject, unlimited, false, false, true, true },
+    { "ValuesFit", Written::values, unlimited, false, false, true, true },
+    { "SmallObjectOnAFullDisk", Written::smallObject, 0, false, false, false, false },
+    { "SmallObjectLastByteRefused", Written::smallObject, -1, false, false, false, false },
+    { "BigObjectFullWithinTheFirstBlock", Written::bigObject, 100, false, false, false, false },
+    { "BigObjectFullAfterTheFirstBlock", Written::bigObject, 64 * 1024 + 100, false, false, false, false },
+    { "BigObjectLastByteRefused", Written::bigObject, -1, false, false, false, false },
+    { "ValuesOnAFullDisk", Written::values, 0, false, false, false, false },
+    { "ValuesLastByteRefused", Written::values, -1, false, false, false, false },
+    { "SyncFails", Written::smallObject, unlimited, true, false, true, false },
+    { "ThrowingStreamBigObjectFull", Written::bigObject, 64 * 1024 + 100, false, true, false, false },
+};
+
+class WriteFailure : public ::testing::TestWithParam<FailureCase>
+{
+};
+
+// A failure of the standard stream is reported by good() once the write (or the flush) has returned,
+// wherever it falls in the buffered text, and raised when the stream raises; the bytes the stream took
+// are the text's beginning.
+TEST_P (WriteFailure, IsReportedAndNotTakenForSuccess)
+{
+    const FailureCase& c = GetParam();
+    rwRegisterKitClasses();
+    const RWCollectableString small ("a text of a few words");
+    const BigList big;
+    const auto write = [&] (RWpostream& writer) {
+        switch (c.written)
+        {
+            case Written::smallObject:
+                writer << &small;
+                break;
+            case Written::bigObject:
+                writer << &big.list;
+                break;
+            case Written::values:
+                writer << 12345;
+                writer.putString ("words and more", 14);
+                break;
+        }
+    };
+    std::ostringstream whole (std::ios::binary);
+    {
+        RWpostream reference (whole);
+        write (reference);
+    }
+    const std::string text = whole.str();
+    ASSERT_FALSE (text.empty());
+    const auto room = static_cast<std::size_t> (c.room < 0 ? static_cast<long long> (text.size()) + c.room : c.room);
+
+    FillingBuffer disk (room, c.syncFails);
+    std::ostream out (&disk);
+    if (c.exceptions)
+        out.exceptions (std::ios::badbit);
+    RWpostream writer (out);
+    bool raised = false;
+    try
+    {
+        write (writer);
+    }
+    catch (const std::ios_base::failure&)
+    {
+        raised = true;
+    }
+    EXPECT_EQ (raised, c.exceptions && ! c.goodAfterWrite);
+    EXPECT_EQ (writer.good(), c.goodAfterWrite);
+    if (! c.exceptions)
+    {
+        writer.flush();
+        EXPECT_EQ (writer.good(), c.goodAfterFlush);
+    }
+    EXPECT_EQ (disk.taken(), text.substr (0, std::min (room, text.size())));
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, WriteFailure, ::testing::ValuesIn (failureCases),
+                          [] (const auto& testParam) { return std::string (testParam.param.name); });
+
+// A real full disk: the file stream's own buffer holds the text back until its flush fails.
+TEST (StreamBuffer, AFullDeviceIsReported)
+{
+    std::ofstream out ("/dev/full", std::ios::binary);
+    if (! out)
+        GTEST_SKIP() << "no /dev/full here";
+    RWpostream writer (out);
+    const RWCollectableString text ("text");
+    writer << &text;
+    writer.flush();
     EXPECT_FALSE (writer.good());
 }
 

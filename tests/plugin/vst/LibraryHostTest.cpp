@@ -2,6 +2,7 @@
 // plug-in's own calls: the lists, the selection, the MIDI export and the
 // preview at the host's tempo.
 
+#include "support/HostRun.h"
 #include "support/TestDataRoot.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -16,29 +17,6 @@
 
 namespace
 {
-struct HostRun
-{
-    int exitCode;
-    juce::String output;
-
-    juce::StringArray lines() const
-    {
-        juce::StringArray l;
-        l.addLines (output);
-        l.removeEmptyStrings();
-        return l;
-    }
-
-    juce::String lineStarting (const juce::String& prefix) const
-    {
-        for (const auto& line : lines())
-            if (line.startsWith (prefix))
-                return line;
-
-        return {};
-    }
-};
-
 // A TABLA program (after the silent program 0) whose every note plays a click (a few milliseconds of a
 // constant, then silence), with the demo's tabla library beside it.
 class LibraryHost : public ::testing::Test
@@ -56,16 +34,7 @@ protected:
                          .copyFileTo (library.bases().getChildFile ("Tabla.hvb")));
     }
 
-    HostRun host (juce::StringArray args)
-    {
-        args.insert (0, ZY_PLUGIN_PATH);
-        args.insert (0, ZY_HOST_PATH);
-        juce::ChildProcess process;
-        EXPECT_TRUE (process.start (args));
-        const auto output = process.readAllProcessOutput();
-        EXPECT_TRUE (process.waitForProcessToFinish (60000));
-        return { (int) process.getExitCode(), output };
-    }
+    HostRun host (const juce::StringArray& args) { return runHost (ZY_HOST_PATH, ZY_PLUGIN_PATH, args); }
 
     juce::String path (const juce::String& name) const { return temp.getChildFile (name).getFullPathName(); }
 

@@ -1,5 +1,6 @@
 // The built plug-in file, loaded and played through the command-line host.
 
+#include "support/HostRun.h"
 #include "support/TestDataRoot.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -15,31 +16,6 @@
 
 namespace
 {
-struct HostRun
-{
-    int exitCode;
-    juce::String output;
-
-    juce::StringArray lines() const
-    {
-        juce::StringArray l;
-        l.addLines (output);
-        return l;
-    }
-
-    // The lines that start with the prefix.
-    juce::StringArray linesStarting (const juce::String& prefix) const
-    {
-        juce::StringArray found;
-
-        for (const auto& line : lines())
-            if (line.startsWith (prefix))
-                found.add (line);
-
-        return found;
-    }
-};
-
 // The test library, named to the plug-in through the environment of the
 // host processes; the files of a test go beside it.
 class VstHost : public ::testing::Test
@@ -47,15 +23,9 @@ class VstHost : public ::testing::Test
 protected:
     void writeLibrary() { testLibrary.writeStandardLibrary(); }
 
-    HostRun host (juce::StringArray args, const char* plugin = ZY_PLUGIN_PATH)
+    HostRun host (const juce::StringArray& args, const char* plugin = ZY_PLUGIN_PATH)
     {
-        args.insert (0, plugin);
-        args.insert (0, ZY_HOST_PATH);
-        juce::ChildProcess process;
-        EXPECT_TRUE (process.start (args));
-        const auto output = process.readAllProcessOutput();
-        EXPECT_TRUE (process.waitForProcessToFinish (60000));
-        return { (int) process.getExitCode(), output };
+        return runHost (ZY_HOST_PATH, plugin, args);
     }
 
     juce::String path (const juce::String& name) const { return temp.getChildFile (name).getFullPathName(); }
