@@ -28,7 +28,14 @@ int QBFolder::compareTo (const RWCollectable* other) const
 unsigned QBFolder::hash() const
 {
     // The path, as equality: folders of one name under many parents spread over the buckets.
-    return getPath().hash();
+    RWCStringHash h;
+    addPathTo (h);
+    return h.value();
+}
+
+void QBFolder::addPathTo (RWCStringHash& hash) const
+{
+    hash.add (getPath());
 }
 
 bool QBFolder::isEqual (const RWCollectable* other) const

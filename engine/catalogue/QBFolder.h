@@ -13,6 +13,7 @@
 #include "rw/RWSet.h"
 
 class QBFactory;
+class QBSubFolder;
 
 class QBFolder : public RWCollectable
 {
@@ -38,8 +39,12 @@ public:
     void restoreGuts (RWvistream& stream) override;
 
     virtual RWCString getPath() const = 0;
+    // Adds the bytes of getPath to `hash` (without building the path where a folder can).
+    virtual void addPathTo (RWCStringHash& hash) const;
     virtual RWCString getName() const = 0;
     virtual bool isRoot() const = 0;
+    // This folder as a sub-folder, or null when it is not one (as dynamic_cast would say, cheaper).
+    virtual const QBSubFolder* asSubFolder() const { return nullptr; }
 
     QBFactory* getCatalogue() const { return catalogue_; }
     void setCatalogue (QBFactory* catalogue) { catalogue_ = catalogue; }

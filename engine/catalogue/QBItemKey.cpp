@@ -9,6 +9,11 @@ RWCollectable* QBItemKey::copy() const
     return new QBItemKey (key_);
 }
 
+unsigned QBItemKey::hash() const
+{
+    return key_.hash();
+}
+
 RWCString QBItemKey::getFullName() const
 {
     return key_;

@@ -11,6 +11,8 @@ public:
 
     // A key with the same text.
     RWCollectable* copy() const override;
+    // The hash of the key's text, as an item of that full name hashes.
+    unsigned hash() const override;
 
     // The key unchanged.
     RWCString getFullName() const override;

@@ -62,6 +62,14 @@ RWCString QBRootFolder::getPath() const
     return name_ + ":";
 }
 
+void QBRootFolder::addPathTo (RWCStringHash& hash) const
+{
+    if (inSingleRootCatalogue())
+        return;
+    hash.add (name_);
+    hash.add (":", 1);
+}
+
 RWCString QBRootFolder::getName() const
 {
     if (inSingleRootCatalogue())

@@ -30,6 +30,7 @@ public:
 
     // "" in a single-root catalogue, else the name followed by ':'.
     RWCString getPath() const override;
+    void addPathTo (RWCStringHash& hash) const override;
     // "" in a single-root catalogue, else the name.
     RWCString getName() const override;
     bool isRoot() const override;

@@ -1,6 +1,6 @@
 #include "catalogue/QBSubFolder.h"
 
-#include <vector>
+#include <string>
 
 #include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
@@ -32,26 +32,52 @@ void QBSubFolder::restoreGuts (RWvistream& stream)
     QBFolder::restoreGuts (stream);
 }
 
-RWCString QBSubFolder::getPath() const
+void QBSubFolder::chainUp (Chain& chain) const
 {
-    // Collect the names up to the first folder that is not a sub-folder (a root, or none), then join them
-    // from the top down.
-    std::vector<const QBSubFolder*> chain { this };
+    chain.folders[0] = this;
+    chain.length = 1;
     const QBFolder* top = parent_;
-    while (top != nullptr && static_cast<int> (chain.size()) < maxDepth)
+    while (top != nullptr && chain.length < maxDepth)
     {
-        const auto* sub = dynamic_cast<const QBSubFolder*> (top);
+        const QBSubFolder* sub = top->asSubFolder();
         if (sub == nullptr)
             break;
-        chain.push_back (sub);
+        chain.folders[chain.length++] = sub;
         top = sub->parent_;
     }
-    RWCString path;
-    if (top != nullptr && dynamic_cast<const QBSubFolder*> (top) == nullptr)
-        path = top->getPath();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        path += (*it)->name_ + "\\";
+    // A chain cut at maxDepth starts at its last sub-folder.
+    chain.top = top != nullptr && top->asSubFolder() == nullptr ? top : nullptr;
+}
+
+RWCString QBSubFolder::getPath() const
+{
+    // The names up to the first folder that is not a sub-folder (a root, or none), joined from the top
+    // down.
+    Chain chain;
+    chainUp (chain);
+    std::string path;
+    if (chain.top != nullptr)
+        path = chain.top->getPath().str();
+    for (int i = chain.length; i-- > 0;)
+    {
+        path += chain.folders[i]->name_.str();
+        path += '\\';
+    }
     return path;
+}
+
+void QBSubFolder::addPathTo (RWCStringHash& hash) const
+{
+    // The bytes getPath joins, in the same order.
+    Chain chain;
+    chainUp (chain);
+    if (chain.top != nullptr)
+        chain.top->addPathTo (hash);
+    for (int i = chain.length; i-- > 0;)
+    {
+        hash.add (chain.folders[i]->name_);
+        hash.add ("\\", 1);
+    }
 }
 
 RWCString QBSubFolder::getName() const

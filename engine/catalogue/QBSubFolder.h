@@ -24,12 +24,24 @@ public:
 
     // The parent's path, the name and a backslash. A chain of parents longer than maxDepth is cut there.
     RWCString getPath() const override;
+    void addPathTo (RWCStringHash& hash) const override;
     RWCString getName() const override;
     bool isRoot() const override;
+    const QBSubFolder* asSubFolder() const override { return this; }
 
     QBFolder* getParent() const { return parent_; }
 
 private:
+    // This folder and the sub-folders above it, nearest first, up to the first folder that is not a
+    // sub-folder (left in `top`: a root, or null) or maxDepth folders in all.
+    struct Chain
+    {
+        const QBSubFolder* folders[maxDepth];
+        int length = 0;
+        const QBFolder* top = nullptr;
+    };
+    void chainUp (Chain& chain) const;
+
     RWCollectableString name_;
     QBFolder* parent_ = nullptr;
 };

@@ -37,8 +37,13 @@ int QBRhythmicItem::compareTo (const RWCollectable* other) const
 
 unsigned QBRhythmicItem::hash() const
 {
-    // The full name, as equality: items of one name in many folders spread over the buckets.
-    return getFullName().hash();
+    // The full name, as equality: items of one name in many folders spread over the buckets. Its bytes are
+    // hashed where they are, the folder's path and then the name, without joining them.
+    RWCStringHash h;
+    if (folder_ != nullptr)
+        folder_->addPathTo (h);
+    h.add (name_);
+    return h.value();
 }
 
 bool QBRhythmicItem::isEqual (const RWCollectable* other) const

@@ -29,7 +29,9 @@ public:
     QBRhythmicItem& operator= (const QBRhythmicItem&) = delete;
     ~QBRhythmicItem() override;
 
-    // The item key: hash, order and equality of getFullName. Another item or key only.
+    // The item key: hash, order and equality of getFullName. Another item or key only. The hash is taken
+    // from the folder's path and the stored name: a class that changes getFullName or getName overrides
+    // hash to match.
     int compareTo (const RWCollectable* other) const override;
     unsigned hash() const override;
     bool isEqual (const RWCollectable* other) const override;

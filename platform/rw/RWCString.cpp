@@ -207,14 +207,9 @@ RWCString& RWCString::replace (std::size_t pos, std::size_t n, const char* with)
 
 unsigned RWCString::hash() const
 {
-    // FNV-1a over the bytes.
-    std::uint32_t h = 2166136261u;
-    for (char ch : text_)
-    {
-        h ^= static_cast<unsigned char> (ch);
-        h *= 16777619u;
-    }
-    return h;
+    RWCStringHash h;
+    h.add (*this);
+    return h.value();
 }
 
 void RWCString::saveOn (RWvostream& stream) const

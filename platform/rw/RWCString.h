@@ -3,6 +3,7 @@
 // nothing returns -1.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 class RWvistream;
@@ -74,6 +75,7 @@ public:
     RWCString& replace (std::size_t pos, std::size_t n, const RWCString& with);
     RWCString& replace (std::size_t pos, std::size_t n, const char* with);
 
+    // The hash of the text (RWCStringHash over its bytes).
     unsigned hash() const;
 
     // Value form: the length as an unsigned line, then the quoted text.
@@ -83,6 +85,27 @@ public:
 
 private:
     std::string text_;
+};
+
+// The hash of RWCString::hash taken over a text given in pieces: the pieces of one text, however it is
+// split, give the hash of the whole, with no joined copy made.
+class RWCStringHash
+{
+public:
+    void add (const char* text, std::size_t n)
+    {
+        // FNV-1a over the bytes.
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            h_ ^= static_cast<unsigned char> (text[i]);
+            h_ *= 16777619u;
+        }
+    }
+    void add (const RWCString& text) { add (text.str().data(), text.length()); }
+    unsigned value() const { return h_; }
+
+private:
+    std::uint32_t h_ = 2166136261u;
 };
 
 bool operator== (const RWCString& a, const RWCString& b);

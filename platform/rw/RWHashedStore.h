@@ -2,16 +2,17 @@
 // Storage of the hashed collections: elements in insertion order, found through the
 // virtual hash() and isEqual() of the probe (probe->isEqual(stored key)).
 //
-// The order is a list (its iterators stay valid while other elements come and go); the
-// elements are found through one array of slots with open addressing, each slot holding an
-// element's place in the order, its key's hash and when it was added (the first of equal
-// elements is the one added first).
+// The order is an array of the elements as they were added, where a removed element leaves a gap that
+// iteration steps over; the gaps are closed up only when an element is added and the array would
+// otherwise grow. So an iterator stays valid while other elements are removed or added, unless an add
+// closes the gaps (after as many removals as there are elements left). The elements are found through
+// one array of slots with open addressing, each slot holding an element's place in the order and its
+// key's hash; among equal elements the one placed first in the order is the one added first.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <list>
+#include <stdexcept>
 #include <vector>
 
 #include "rw/RWCollectable.h"
@@ -20,37 +21,81 @@ template <class T>
 class RWHashedStore
 {
 public:
-    using List = std::list<T*>;
-    using const_iterator = typename List::const_iterator;
-
     // Key of an element: the element itself, or the key of an association.
     using KeyOf = const RWCollectable* (*) (const T*);
+
+    // Iterates the elements in insertion order. End is reached past the last element there is at the
+    // time, so elements added during an iteration are visited.
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = T* const*;
+        using reference = T* const&;
+
+        const_iterator() = default;
+        reference operator*() const { return (*order_)[i_]; }
+        pointer operator->() const { return &(*order_)[i_]; }
+        const_iterator& operator++()
+        {
+            ++i_;
+            skipGaps();
+            return *this;
+        }
+        const_iterator operator++ (int)
+        {
+            const_iterator before = *this;
+            ++*this;
+            return before;
+        }
+        friend bool operator== (const const_iterator& a, const const_iterator& b)
+        {
+            const bool aEnd = a.atEnd();
+            return aEnd == b.atEnd() && (aEnd || (a.order_ == b.order_ && a.i_ == b.i_));
+        }
+        friend bool operator!= (const const_iterator& a, const const_iterator& b) { return ! (a == b); }
+
+    private:
+        friend class RWHashedStore;
+        const_iterator (const std::vector<T*>* order, std::size_t i) : order_ (order), i_ (i) { skipGaps(); }
+        bool atEnd() const { return order_ == nullptr || i_ >= order_->size(); }
+        void skipGaps()
+        {
+            while (i_ < order_->size() && (*order_)[i_] == nullptr)
+                ++i_;
+        }
+
+        const std::vector<T*>* order_ = nullptr;
+        std::size_t i_ = 0;
+    };
 
     explicit RWHashedStore (KeyOf keyOf) : keyOf_ (keyOf) {}
     RWHashedStore (const RWHashedStore&) = delete;
     RWHashedStore& operator= (const RWHashedStore&) = delete;
 
-    std::size_t size() const { return order_.size(); }
-    const_iterator begin() const { return order_.begin(); }
-    const_iterator end() const { return order_.end(); }
+    std::size_t size() const { return live_; }
+    const_iterator begin() const { return const_iterator (&order_, head_); }
+    const_iterator end() const { return const_iterator(); }
 
     // The first stored element whose key the probe equals, or null.
     T* find (const RWCollectable* probe) const
     {
         const std::size_t i = probe == nullptr ? noSlot : locate (probe, probe->hash());
-        return i == noSlot ? nullptr : *slots_[i].pos;
+        return i == noSlot ? nullptr : order_[slots_[i].pos];
     }
 
     // The number of stored elements whose key the probe equals.
     std::size_t count (const RWCollectable* probe) const
     {
-        if (probe == nullptr || order_.empty())
+        if (probe == nullptr || live_ == 0)
             return 0;
         const unsigned h = probe->hash();
         std::size_t n = 0;
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = home (h); slots_[i].used(); i = (i + 1) & mask)
-            if (slots_[i].hash == h && probe->isEqual (keyOf_ (*slots_[i].pos)))
+            if (slots_[i].hash == h && probe->isEqual (keyOf_ (order_[slots_[i].pos])))
                 ++n;
         return n;
     }
@@ -65,7 +110,7 @@ public:
         const unsigned h = key->hash();
         const std::size_t i = locate (key, h);
         if (i != noSlot)
-            return *slots_[i].pos;
+            return order_[slots_[i].pos];
         addHashed (element, h);
         return element;
     }
@@ -76,9 +121,17 @@ public:
         const std::size_t i = probe == nullptr ? noSlot : locate (probe, probe->hash());
         if (i == noSlot)
             return nullptr;
-        T* element = *slots_[i].pos;
-        order_.erase (slots_[i].pos);
+        const std::size_t pos = slots_[i].pos;
+        T* element = order_[pos];
         vacate (i);
+        order_[pos] = nullptr;
+        --live_;
+        while (! order_.empty() && order_.back() == nullptr)
+            order_.pop_back();
+        while (head_ < order_.size() && order_[head_] == nullptr)
+            ++head_;
+        if (order_.empty())
+            head_ = 0;
         return element;
     }
 
@@ -86,9 +139,11 @@ public:
     {
         slots_.clear();
         order_.clear();
+        live_ = 0;
+        head_ = 0;
     }
 
-    // Room for n elements in all without growing the slots again.
+    // Room for n elements in all without growing the slots or the order again.
     void reserve (std::size_t n)
     {
         if (n == 0)
@@ -98,17 +153,19 @@ public:
             size *= 2;
         if (size > slots_.size())
             rehash (size);
+        if (n > live_)
+            order_.reserve (order_.size() + (n - live_));
     }
 
 private:
-    // Sixteen bytes: `added` counts from 1 (0: a free slot), renumbered before it would wrap.
+    // Eight bytes: the element's place in order_ (free: noPos) and its key's hash.
     struct Slot
     {
-        typename List::iterator pos {};
+        std::uint32_t pos = noPos;
         unsigned hash = 0;
-        std::uint32_t added = 0;
-        bool used() const { return added != 0; }
+        bool used() const { return pos != noPos; }
     };
+    static constexpr std::uint32_t noPos = 0xFFFFFFFFu;
     static constexpr std::size_t noSlot = static_cast<std::size_t> (-1);
 
     // The first slot to look at for a hash: its bits mixed, as hashes of addresses or small numbers
@@ -125,39 +182,54 @@ private:
     void addHashed (T* element, unsigned h)
     {
         reserveOneMore();
-        if (added_ == UINT32_MAX)
-            renumber();
+        // Rather than growing the order, close its gaps once there are as many as elements.
+        if (order_.size() == order_.capacity() && order_.size() > live_ && order_.size() - live_ >= live_)
+            closeGaps();
+        if (order_.size() >= noPos)
+        {
+            closeGaps();
+            if (order_.size() >= noPos)
+                throw std::length_error ("too many elements in a hashed collection");
+        }
         order_.push_back (element);
-        place (Slot { std::prev (order_.end()), h, ++added_ });
+        place (Slot { static_cast<std::uint32_t> (order_.size() - 1), h });
+        ++live_;
     }
 
-    // The slots' numbers from 1 again, in the order they were added.
-    void renumber()
+    // Moves the elements together over the gaps, keeping their order, and points the slots at their new
+    // places.
+    void closeGaps()
     {
-        std::vector<Slot*> used;
+        std::vector<std::uint32_t> moved (order_.size(), noPos);
+        std::size_t to = 0;
+        for (std::size_t from = 0; from < order_.size(); ++from)
+        {
+            if (order_[from] == nullptr)
+                continue;
+            moved[from] = static_cast<std::uint32_t> (to);
+            order_[to++] = order_[from];
+        }
+        order_.resize (to);
+        head_ = 0;
         for (Slot& s : slots_)
             if (s.used())
-                used.push_back (&s);
-        std::sort (used.begin(), used.end(), [] (const Slot* a, const Slot* b) { return a->added < b->added; });
-        added_ = 0;
-        for (Slot* s : used)
-            s->added = ++added_;
+                s.pos = moved[s.pos];
     }
 
     // The slot of the first element, in insertion order, whose key the probe (of hash h) equals, or
     // noSlot.
     std::size_t locate (const RWCollectable* probe, unsigned h) const
     {
-        if (order_.empty())
+        if (live_ == 0)
             return noSlot;
         std::size_t best = noSlot;
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = home (h); slots_[i].used(); i = (i + 1) & mask)
         {
             const Slot& s = slots_[i];
-            if (s.hash != h || (best != noSlot && s.added > slots_[best].added))
+            if (s.hash != h || (best != noSlot && s.pos > slots_[best].pos))
                 continue;
-            if (probe->isEqual (keyOf_ (*s.pos)))
+            if (probe->isEqual (keyOf_ (order_[s.pos])))
                 best = i;
         }
         return best;
@@ -175,7 +247,7 @@ private:
     // Room for one more element: at most half of the slots used.
     void reserveOneMore()
     {
-        if (2 * (order_.size() + 1) <= slots_.size())
+        if (2 * (live_ + 1) <= slots_.size())
             return;
         rehash (slots_.empty() ? 16 : slots_.size() * 2);
     }
@@ -207,7 +279,8 @@ private:
     }
 
     KeyOf keyOf_;
-    List order_;
+    std::vector<T*> order_;   // the elements in insertion order; null where one was removed
     std::vector<Slot> slots_; // a power of two in size (or none while empty)
-    std::uint32_t added_ = 0;
+    std::size_t live_ = 0;    // the elements in order_
+    std::size_t head_ = 0;    // no element in order_ before it
 };

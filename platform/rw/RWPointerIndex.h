@@ -31,6 +31,13 @@ public:
     template <class KeyOf>
     void assign (const void* key, std::uint32_t n, const KeyOf& keyOf)
     {
+        exchange (key, n, keyOf);
+    }
+
+    // Enters entry n for key and returns the entry entered for key before, or none.
+    template <class KeyOf>
+    std::uint32_t exchange (const void* key, std::uint32_t n, const KeyOf& keyOf)
+    {
         reserveOneMore();
         const std::uint32_t h = hash (key);
         const std::size_t mask = slots_.size() - 1;
@@ -39,12 +46,34 @@ public:
         {
             if (slots_[i].h == h && keyOf (slots_[i].n) == key)
             {
+                const std::uint32_t before = slots_[i].n;
                 slots_[i].n = n;
-                return;
+                return before;
             }
         }
         slots_[i] = Slot { n, h };
         ++used_;
+        return none;
+    }
+
+    // Asks for the memory a look-up or entry of key starts at, ahead of it.
+    void prefetch (const void* key) const
+    {
+        if (! slots_.empty())
+            __builtin_prefetch (&slots_[hash (key) & (slots_.size() - 1)]);
+    }
+
+    // The number of keys entered.
+    std::size_t size() const { return used_; }
+
+    // Room for n keys in all without growing again.
+    void reserve (std::size_t n)
+    {
+        std::size_t size = slots_.empty() ? 64 : slots_.size();
+        while (4 * n > 3 * size)
+            size *= 2;
+        if (size > slots_.size())
+            rehash (size);
     }
 
     // Enters entry n for a key known not to be entered.
@@ -110,7 +139,12 @@ private:
     {
         if (4 * (used_ + 1) <= 3 * slots_.size())
             return;
-        std::vector<Slot> old (slots_.empty() ? 64 : slots_.size() * 2);
+        rehash (slots_.empty() ? 64 : slots_.size() * 2);
+    }
+
+    void rehash (std::size_t size)
+    {
+        std::vector<Slot> old (size);
         old.swap (slots_);
         const std::size_t mask = slots_.size() - 1;
         for (const Slot& s : old)

@@ -1,5 +1,6 @@
 #include "rw/RWReadTable.h"
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 
@@ -14,6 +15,14 @@ std::atomic<RWReadTable::DroppedHandler> droppedHandler { nullptr };
 RWReadTable* RWReadTable::current()
 {
     return Scope::current();
+}
+
+void RWReadTable::Entries::push_back (const Entry& e)
+{
+    if ((size_ & (blockSize - 1)) == 0 && (size_ >> blockBits) == blocks_.size())
+        blocks_.push_back (std::make_unique_for_overwrite<Entry[]> (blockSize));
+    (*this)[size_] = e;
+    ++size_;
 }
 
 RWReadTable::RWReadTable()
@@ -58,73 +67,54 @@ RWCollectable* RWReadTable::at (long long n) const
 
 std::uint32_t RWReadTable::latestEntry (const RWCollectable* obj)
 {
-    if (! indexed_)
+    // Most look-ups ask for an object the read has just made, whose entry is the only one of that object:
+    // a few entries back, among those not indexed yet, before bringing the index up to date.
+    const std::size_t stop = std::max (indexed_, entries_.size() > recentEntries ? entries_.size() - recentEntries : 1);
+    for (std::size_t n = entries_.size(); n-- > stop;)
     {
-        // Most look-ups ask for an object the read has just made, whose entry is the only one of that
-        // object: a few entries back before indexing the whole table.
-        const std::size_t stop = entries_.size() > recentEntries ? entries_.size() - recentEntries : 1;
-        for (std::size_t n = entries_.size(); n-- > stop;)
-        {
-            const Entry& e = entries_[n];
-            if (e.obj != obj)
-                continue;
-            if (e.created)
-                return e.alive ? static_cast<std::uint32_t> (n) : RWPointerIndex::none;
-            break; // a member read in place may have earlier entries
-        }
-        buildIndex();
+        const Entry& e = entries_[n];
+        if (e.obj != obj)
+            continue;
+        if (e.created)
+            return e.alive ? static_cast<std::uint32_t> (n) : RWPointerIndex::none;
+        break; // a member read in place may have earlier entries
     }
+    catchUpIndex();
     return index_.find (obj, [this] (std::uint32_t n) -> const void* { return entries_[n].obj; });
 }
 
-void RWReadTable::buildIndex()
+void RWReadTable::catchUpIndex()
 {
+    if (indexed_ == entries_.size())
+        return;
     auto keyOf = [this] (std::uint32_t n) -> const void* { return entries_[n].obj; };
-    // Links the entries of each object alive, as append does once the table is indexed. Starts afresh,
-    // should an earlier attempt have run out of memory.
-    index_ = RWPointerIndex();
-    for (std::size_t n = 1; n < entries_.size(); ++n)
+    index_.reserve (index_.size() + (entries_.size() - indexed_));
+    // Links the entries of each object alive to its entry before: a target read in place may be there
+    // already; an object this read made is new to the table (an object that was at its address before has
+    // left it). Room is made first, so that no entry is left half linked.
+    constexpr std::size_t ahead = 8;
+    for (; indexed_ < entries_.size(); ++indexed_)
     {
+        if (indexed_ + ahead < entries_.size())
+            index_.prefetch (entries_[indexed_ + ahead].obj);
+        const auto n = static_cast<std::uint32_t> (indexed_);
         Entry& e = entries_[n];
         if (! e.alive)
             continue;
-        e.earlier = index_.find (e.obj, keyOf);
-        if (e.earlier != RWPointerIndex::none && entries_[e.earlier].adopted)
-            e.adopted = true;
-        index_.assign (e.obj, static_cast<std::uint32_t> (n), keyOf);
+        const std::uint32_t before = index_.exchange (e.obj, n, keyOf);
+        if (e.created || before == RWPointerIndex::none || ! entries_[before].alive)
+            continue;
+        e.earlier = before;
+        e.adopted = entries_[before].adopted;
     }
-    indexed_ = true;
 }
 
 void RWReadTable::append (RWCollectable* obj, bool created)
 {
     if (entries_.size() >= RWPointerIndex::none)
         throw RWReadError ("too many objects in one read");
-    const auto n = static_cast<std::uint32_t> (entries_.size());
-    if (! indexed_)
-    {
-        // The entries of one object are linked when the table is indexed.
-        entries_.push_back (Entry { obj, RWPointerIndex::none, created, true, false });
-    }
-    else
-    {
-        // An object this read made is new to the table; a target read in place may be there already.
-        const std::uint32_t earlier = created ? RWPointerIndex::none : latestEntry (obj);
-        const bool adopted = earlier != RWPointerIndex::none && entries_[earlier].adopted;
-        entries_.push_back (Entry { obj, earlier, created, true, adopted });
-        try
-        {
-            if (earlier == RWPointerIndex::none)
-                index_.insertNew (obj, n);
-            else
-                index_.assign (obj, n, [this] (std::uint32_t m) -> const void* { return entries_[m].obj; });
-        }
-        catch (...)
-        {
-            entries_.pop_back();
-            throw;
-        }
-    }
+    // The entries of one object are linked when the index catches up.
+    entries_.push_back (Entry { obj, RWPointerIndex::none, created, true, false });
     // Entry 1 is the object of the outermost frame; when the read made it, its caller owns it.
     if (entries_.size() == 2 && created)
         root_ = obj;
@@ -159,7 +149,7 @@ void RWReadTable::forget (const RWCollectable* obj) noexcept
         root_ = nullptr;
     for (std::uint32_t i = latest; i != RWPointerIndex::none; i = entries_[i].earlier)
         entries_[i].alive = false;
-    if (indexed_)
+    if (latest < indexed_)
         index_.erase (obj, [this] (std::uint32_t n) -> const void* { return entries_[n].obj; });
 }
 

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -92,20 +93,37 @@ private:
         bool alive;
         bool adopted;
     };
-    // The latest entry of obj, or RWPointerIndex::none. Indexes the table first unless obj is among the
-    // last few objects the read made.
+    // The latest entry of obj, or RWPointerIndex::none. Brings the index up to date first unless obj is
+    // among the last few objects the read made.
     std::uint32_t latestEntry (const RWCollectable* obj);
-    void buildIndex();
+    void catchUpIndex();
     static constexpr std::size_t recentEntries = 16;
 
-    std::vector<Entry> entries_;
+    // The entries in blocks of a fixed size: appending never moves the entries already there.
+    class Entries
+    {
+    public:
+        std::size_t size() const { return size_; }
+        Entry& operator[] (std::size_t n) { return blocks_[n >> blockBits][n & (blockSize - 1)]; }
+        const Entry& operator[] (std::size_t n) const { return blocks_[n >> blockBits][n & (blockSize - 1)]; }
+        void push_back (const Entry& e);
+
+    private:
+        static constexpr std::size_t blockBits = 12;
+        static constexpr std::size_t blockSize = std::size_t { 1 } << blockBits;
+        std::vector<std::unique_ptr<Entry[]>> blocks_;
+        std::size_t size_ = 0;
+    };
+
+    Entries entries_;
     // The object the top-level read creates: it goes to the read's caller.
     const RWCollectable* root_ = nullptr;
-    // The latest entry of every object in the table (earlier ones are linked from it). Built on the
-    // first look-up that the last few entries do not answer: a read that never needs one never pays
-    // for it.
+    // The latest entry of every object in the entries before `indexed_` (earlier ones are linked from
+    // it). Appending leaves the index as it is; the first look-up that the last few entries do not answer
+    // brings it up to date, in one go for all the entries appended since: a read that never needs it
+    // never pays for it, and one that reads many objects in between sizes it once for them all.
     RWPointerIndex index_;
-    bool indexed_ = false;
+    std::size_t indexed_ = 1;
     // Objects adopted that have no entry.
     std::unordered_set<const RWCollectable*> adoptedElsewhere_;
     // Objects readers asked to keep when nothing else claims them (see keepIfUnclaimed).

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "catalogue/QBFolderKey.h"
 #include "catalogue/QBItemKey.h"
 #include "engine/catalogue/CatalogueTestSupport.h"
@@ -86,6 +89,117 @@ TEST (FolderLookUp, RootFolderByTheTextBeforeTheLastColon)
     QBFactory empty;
     EXPECT_EQ (empty.firstRootFolder(), nullptr);
     EXPECT_EQ (empty.findRootFolder ("Root:"), nullptr);
+}
+
+// One full name reached by two different splits into folder names and an item name. The folders hang
+// under the catalogue's root, or (root false) under no folder at all; an empty chain then leaves the item
+// without a folder.
+struct SplitCase
+{
+    bool singleRoot;
+    bool root;
+    std::vector<const char*> foldersA;
+    const char* nameA;
+    std::vector<const char*> foldersB;
+    const char* nameB;
+    const char* fullName;
+};
+
+void PrintTo (const SplitCase& c, std::ostream* os)
+{
+    *os << ::testing::PrintToString (c.fullName) << (c.singleRoot ? ", single root" : ", several roots");
+}
+
+class SplitFullNameTest : public ::testing::TestWithParam<SplitCase>
+{
+protected:
+    // The item and the folders it is in, owned here rather than by the catalogue: both splits give one
+    // path, which the catalogue would hold once.
+    TestStroke* makeItem (Library& library, const std::vector<const char*>& folders, const char* name)
+    {
+        QBFolder* parent = GetParam().root ? library.root : nullptr;
+        for (const char* folderName : folders)
+        {
+            folders_.push_back (std::make_unique<QBSubFolder> (folderName, parent));
+            folders_.back()->setCatalogue (&library.catalogue);
+            parent = folders_.back().get();
+        }
+        items_.push_back (std::make_unique<TestStroke> (name));
+        items_.back()->setFolder (folders.empty() && ! GetParam().root ? nullptr : parent);
+        return items_.back().get();
+    }
+
+private:
+    std::vector<std::unique_ptr<QBSubFolder>> folders_;
+    std::vector<std::unique_ptr<TestStroke>> items_;
+};
+
+TEST_P (SplitFullNameTest, EqualFullNamesHashAlikeAndFindEachOther)
+{
+    const SplitCase& c = GetParam();
+    Library library (c.singleRoot);
+    TestStroke* a = makeItem (library, c.foldersA, c.nameA);
+    TestStroke* b = makeItem (library, c.foldersB, c.nameB);
+    const QBItemKey key (c.fullName);
+
+    ASSERT_EQ (a->getFullName(), RWCString (c.fullName));
+    ASSERT_EQ (b->getFullName(), RWCString (c.fullName));
+    EXPECT_TRUE (a->isEqual (b));
+    EXPECT_TRUE (key.isEqual (a));
+    EXPECT_EQ (a->hash(), RWCString (c.fullName).hash());
+    EXPECT_EQ (b->hash(), a->hash());
+    EXPECT_EQ (key.hash(), a->hash());
+
+    RWSet set;
+    EXPECT_EQ (set.insert (a), a);
+    EXPECT_EQ (set.insert (b), a);
+    EXPECT_EQ (set.find (&key), a);
+    EXPECT_EQ (set.entries(), 1u);
+
+    // The folders of the two splits have one path too, when they have folders.
+    QBFolder* folderA = a->getFolder();
+    QBFolder* folderB = b->getFolder();
+    if (folderA != nullptr && folderB != nullptr && folderA->getPath() == folderB->getPath())
+    {
+        EXPECT_TRUE (folderA->isEqual (folderB));
+        EXPECT_EQ (folderA->hash(), folderB->hash());
+        EXPECT_EQ (folderA->hash(), QBFolderKey (folderA->getPath()).hash());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Splits, SplitFullNameTest,
+    ::testing::Values (SplitCase { true, true, { "A", "B" }, "C", { "A\\B" }, "C", "A\\B\\C" },
+                       SplitCase { true, true, { "A" }, "B\\C", { "A", "B" }, "C", "A\\B\\C" },
+                       SplitCase { true, true, {}, "A\\B", { "A" }, "B", "A\\B" },
+                       SplitCase { false, true, {}, "A\\B", { "A" }, "B", "Root:A\\B" },
+                       SplitCase { false, true, { "A", "B" }, "C", { "A\\B" }, "C", "Root:A\\B\\C" },
+                       SplitCase { false, false, {}, "Root:A\\B", { "Root:A" }, "B", "Root:A\\B" },
+                       SplitCase { true, false, { "A" }, "", {}, "A\\", "A\\" },
+                       SplitCase { true, true, { "" }, "x", {}, "\\x", "\\x" }));
+
+TEST (SplitFullName, PathsCutAtTheDepthLimitHashAsTheyRead)
+{
+    // A chain of sub-folders deeper than the walks go: its path starts at the last folder reached.
+    Library library (false);
+    std::vector<std::unique_ptr<QBSubFolder>> chain;
+    QBFolder* parent = library.root;
+    for (int i = 0; i < QBFolder::maxDepth + 3; ++i)
+    {
+        chain.push_back (std::make_unique<QBSubFolder> (i % 2 == 0 ? "a" : "bc", parent));
+        parent = chain.back().get();
+    }
+    for (std::size_t depth : { std::size_t { 0 }, std::size_t (QBFolder::maxDepth - 1),
+                               std::size_t (QBFolder::maxDepth), chain.size() - 1 })
+    {
+        const QBSubFolder& folder = *chain[depth];
+        EXPECT_EQ (folder.hash(), folder.getPath().hash()) << depth;
+        TestStroke item ("Tihai");
+        item.setFolder (chain[depth].get());
+        EXPECT_EQ (item.hash(), item.getFullName().hash()) << depth;
+    }
+    EXPECT_EQ (chain.back()->getPath().index ("Root:"), -1);
+    EXPECT_EQ (chain.front()->getPath(), RWCString ("Root:a\\"));
 }
 
 struct ComponentCase

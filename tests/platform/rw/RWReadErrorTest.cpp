@@ -81,6 +81,31 @@ std::string nested (int depth)
     return t + "@0\n";
 }
 
+// A list of n ints: enough entries to put what follows far from what went before.
+std::string filler (int n)
+{
+    std::string t = ":32808\n\\[" + std::to_string (n) + "\n";
+    for (int i = 0; i < n; ++i)
+        t += ":32778\n\\[" + std::to_string (i) + "\n\\]";
+    return t + "\\]";
+}
+
+constexpr int fillerInts = 5000;
+
+// An owner named `name` that owns `owned` (its name is the entry after its own).
+std::string ownerText (const char* name, const std::string& owned)
+{
+    return ":4200\n\\[:32779\n\\[1\n\"" + std::string (name) + "\"\\]" + owned + "\\]";
+}
+
+// A list of an owner "a" (entry 2, its name 3, its int 4), a filler (entry 5, its ints 6 on) and an owner
+// "b" that owns `owned`, then `more` members.
+std::string ownersFarApart (const std::string& owned, const std::string& more = "", int moreCount = 0)
+{
+    return ":32808\n\\[" + std::to_string (3 + moreCount) + "\n" + ownerText ("a", ":32778\n\\[1\n\\]")
+           + filler (fillerInts) + ownerText ("b", owned) + more + "\\]";
+}
+
 const DamagedCase damagedCases[] = {
     { "UnknownClassId", ":999\n\\[\\]", "no create function for class ID 999" },
     { "UnknownClassIdInsideACollection", ":32808\n\\[2\n:32778\n\\[1\n\\]:999\n\\[\\]\\]", "class ID 999" },
@@ -116,6 +141,11 @@ const DamagedCase damagedCases[] = {
     { "PairsThatAreEachOthersKeys", ":32811\n\\[1\n:32776\n\\[:32776\n\\[@2\n@0\n\\]@0\n\\]\\]",
       "key is another pair" },
     { "NestedTooDeeply", nested (100000), "nested more than" },
+    // The same, with thousands of objects between the object and the claim or reference.
+    { "ObjectClaimedByTwoOwnersFarApart", ownersFarApart ("@4\n"), "claimed by two owners" },
+    { "OwningAMemberReadInPlaceFarBack", ownersFarApart ("@3\n"), "read in place" },
+    { "ReferenceToAnObjectDestroyedFarBack", ":32808\n\\[1\n:4201\n\\[" + filler (fillerInts) + "@3\n\\]\\]",
+      "no longer exists" },
 };
 
 class DamagedInput : public ::testing::TestWithParam<DamagedCase>
@@ -260,6 +290,36 @@ TEST (OwnershipMarks, AnOwnerAdoptsItsObjectAndKeepsItWhenTheReadSucceeds)
     // The list refers to the owned int too, without owning it.
     EXPECT_EQ (list->at (1), owner->owned);
     delete owner;
+    delete list;
+    rwRemoveFromFactory (Owner::id);
+}
+
+TEST (OwnershipMarks, OwnersAndReferencesThousandsOfObjectsApart)
+{
+    rwRegisterKitClasses();
+    rwAddToFactory ([]() -> RWCollectable* { return new Owner; }, Owner::id);
+    // Then references to the first owner, its int and the filler's last int.
+    const std::string text =
+        ownersFarApart (":32778\n\\[2\n\\]", "@2\n@4\n@" + std::to_string (5 + fillerInts) + "\n", 3);
+    std::istringstream in (streamtext::crlf (text), std::ios::binary);
+    RWpistream stream (in);
+    auto* list = rwReadAs<RWOrdered> (stream);
+    ASSERT_NE (list, nullptr);
+    ASSERT_EQ (list->entries(), 6u);
+    auto* a = dynamic_cast<Owner*> (list->at (0));
+    auto* filled = dynamic_cast<RWOrdered*> (list->at (1));
+    auto* b = dynamic_cast<Owner*> (list->at (2));
+    ASSERT_TRUE (a != nullptr && filled != nullptr && b != nullptr);
+    EXPECT_EQ (b->name, "b");
+    EXPECT_EQ (list->at (3), a);
+    EXPECT_EQ (list->at (4), a->owned);
+    ASSERT_EQ (filled->entries(), static_cast<std::size_t> (fillerInts));
+    EXPECT_EQ (list->at (5), filled->at (fillerInts - 1));
+    EXPECT_EQ (static_cast<RWCollectableInt*> (list->at (5))->value(), fillerInts - 1);
+    filled->clearAndDestroy();
+    delete filled;
+    delete a;
+    delete b;
     delete list;
     rwRemoveFromFactory (Owner::id);
 }
