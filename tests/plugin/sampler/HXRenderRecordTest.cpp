@@ -12,6 +12,8 @@ using namespace zytest;
 namespace
 {
 // A small generator of its own, so that the cases are the same everywhere.
+// The order of a function's arguments is the compiler's, so every draw is
+// a statement of its own (in the order the recorded cases were drawn in).
 struct Generator
 {
     std::uint64_t state;
@@ -66,7 +68,11 @@ juce::MidiMessage randomEvent (Generator& g)
         case 0:
         case 1:
         case 2:
-            return on (g.between (40, 80), g.between (1, 127), channel);
+        {
+            const int velocity = g.between (1, 127);
+            const int note = g.between (40, 80);
+            return on (note, velocity, channel);
+        }
         case 3:
         case 4:
             return off (g.between (40, 80), channel);
@@ -81,7 +87,11 @@ juce::MidiMessage randomEvent (Generator& g)
         case 9:
             return wheel (g.between (0, 16383), channel);
         case 10:
-            return cc (g.chance (50) ? 1 : 7, g.between (0, 127), channel);
+        {
+            const int value = g.between (0, 127);
+            const int controller = g.chance (50) ? 1 : 7;
+            return cc (controller, value, channel);
+        }
         case 11:
             return cc (g.chance (80) ? 123 : 120, 0, channel);
         default:
@@ -115,8 +125,12 @@ protected:
             const int low = g.between (30, 60), high = g.between (low, 90);
             const int lowVelocity = g.chance (70) ? 0 : g.between (0, 100);
             const double rates[] = { 44100.0, 48000.0, 32000.0 };
-            addZone ("zone" + juce::String (z), channels, low, high, g.between (40, 80), loopStart, loopEnd,
-                     g.chance (70), lowVelocity, g.between (lowVelocity, 127), rates[g.below (3)]);
+            const double rate = rates[g.below (3)];
+            const int highVelocity = g.between (lowVelocity, 127);
+            const bool main = g.chance (70);
+            const int root = g.between (40, 80);
+            addZone ("zone" + juce::String (z), channels, low, high, root, loopStart, loopEnd, main, lowVelocity,
+                     highVelocity, rate);
         }
 
         auto setSomeParameters = [&] (int count) {
