@@ -14,7 +14,7 @@ namespace
 {
 // A small generator of its own, so that the cases are the same everywhere.
 // The order of a function's arguments is the compiler's, so every draw is
-// a statement of its own (in the order the recorded cases were drawn in).
+// a statement of its own and every compiler makes the same cases.
 struct Generator
 {
     std::uint64_t state;
