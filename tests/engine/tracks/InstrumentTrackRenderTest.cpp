@@ -129,6 +129,38 @@ TEST_F (InstrumentTrackRender, ExpressionRampsFollowTheNotesOfTheirCycle)
     EXPECT_EQ (expression, (std::vector<std::string> { "4 cc11 127", "4 cc11 127", "7684 cc11 127", "7684 cc11 127" }));
 }
 
+// A stored expression value of 100,000,000 ramps as 127 would: one cycle sends one event per value step at
+// most, however far the ramp reaches.
+TEST_F (InstrumentTrackRender, AStoredValueBeyondTheControllerCannotMultiplyTheEvents)
+{
+    const struct
+    {
+        std::int32_t unit;
+        std::string last;
+    } rows[] = {
+        { 17, "7624 cc11 126" },       // the end of the 16-beat cycle: 127 steps of 60 ticks
+        { 10001, "4799968 cc11 126" }, // 10,000 beats on: 127 steps of 37,796 ticks
+    };
+    for (const auto& row : rows)
+    {
+        QBRhythmicPattern* cycle = sixteen();
+        cycle->appendExpressionPoint (new QBSequencedPoint (1, 0, 0));
+        cycle->appendExpressionPoint (new QBSequencedPoint (row.unit, 0, 100000000));
+        QBInstrumentTrack track ("Tabla", nullptr, cycle);
+        track.setInstrument (drum.get(), false);
+        ZYMidiSequence sequence;
+        track.setOutput (&sequence);
+        track.render (1, 1, 1);
+        std::vector<std::string> expression;
+        for (const std::string& e : kinds (sequence))
+            if (e.find (" cc11 ") != std::string::npos)
+                expression.push_back (e);
+        ASSERT_EQ (expression.size(), 128u) << row.unit;
+        EXPECT_EQ (expression.front(), "4 cc11 0") << row.unit;
+        EXPECT_EQ (expression.back(), row.last) << row.unit;
+    }
+}
+
 TEST_F (InstrumentTrackRender, WithoutAnInstrumentTheStrokesStillSound)
 {
     QBRhythmicPattern* cycle = sixteen();
