@@ -31,6 +31,26 @@ std::string partText (bool withTrailingInts)
     return frame (310, guts);
 }
 
+// An object read from a list where a marker follows it; the marker must come out intact, so that the object
+// read no more and no less than its own fields.
+template <class T>
+std::unique_ptr<T> readBeforeMarker (const std::string& text, const char* tag)
+{
+    FileVersion version (tag);
+    std::unique_ptr<RWOrdered> held = read<RWOrdered> (list ({ text, integer (77) }));
+    if (! held || held->entries() != 2)
+    {
+        ADD_FAILURE() << tag << ": not the list written";
+        return nullptr;
+    }
+    std::unique_ptr<T> object (dynamic_cast<T*> (held->at (0)));
+    std::unique_ptr<RWCollectable> marker (held->at (1));
+    held->clear();
+    const auto* next = dynamic_cast<const RWCollectableInt*> (marker.get());
+    EXPECT_TRUE (next != nullptr && next->value() == 77) << tag;
+    return object;
+}
+
 TEST (InstrumentPartStream, FromHV306OnTheFourIntsFollowTheOwner)
 {
     FileVersion version ("HV312");
@@ -80,14 +100,8 @@ TEST (InstrumentPartStream, TrailingIntsAroundHV306)
     } rows[] = { { "HV305", false }, { "HV306", true }, { "HV307", true } };
     for (const auto& row : rows)
     {
-        FileVersion version (row.tag);
-        std::unique_ptr<RWOrdered> held = read<RWOrdered> (list ({ partText (row.stored), integer (77) }));
-        ASSERT_TRUE (held && held->entries() == 2) << row.tag;
-        std::unique_ptr<QBInstrumentPart> part (dynamic_cast<QBInstrumentPart*> (held->at (0)));
-        std::unique_ptr<RWCollectable> marker (held->at (1));
-        held->clear();
+        std::unique_ptr<QBInstrumentPart> part = readBeforeMarker<QBInstrumentPart> (partText (row.stored), row.tag);
         ASSERT_TRUE (part) << row.tag;
-        EXPECT_EQ (static_cast<RWCollectableInt*> (marker.get())->value(), 77) << row.tag;
         EXPECT_EQ (part->getSpareLong1(), 5u) << row.tag;
         EXPECT_EQ (part->getAltChannel(), row.stored ? 1 : 0) << row.tag;
         EXPECT_EQ (part->getSpareInt1(), row.stored ? 7 : 0) << row.tag;
@@ -214,14 +228,8 @@ TEST (InstrumentStream, NoteNameStyleFromHV308On)
     for (const auto& row : rows)
     {
         const std::string text = frame (305, str ("Veena") + list ({}) + num (0) + (row.stored ? num (2) : ""));
-        FileVersion version (row.tag);
-        std::unique_ptr<RWOrdered> held = read<RWOrdered> (list ({ text, integer (77) }));
-        ASSERT_TRUE (held && held->entries() == 2) << row.tag;
-        std::unique_ptr<QBInstrument> veena (dynamic_cast<QBInstrument*> (held->at (0)));
-        std::unique_ptr<RWCollectable> marker (held->at (1));
-        held->clear();
+        std::unique_ptr<QBInstrument> veena = readBeforeMarker<QBInstrument> (text, row.tag);
         ASSERT_TRUE (veena) << row.tag;
-        EXPECT_EQ (static_cast<RWCollectableInt*> (marker.get())->value(), 77) << row.tag;
         EXPECT_EQ (veena->getNoteNameStyle(), row.stored ? 2 : 1) << row.tag;
         EXPECT_EQ (veena->getCurrentCatalogue(), nullptr) << row.tag;
     }
