@@ -51,9 +51,8 @@ public:
     }
 
     // The curve's value at x (0..400), reading pairs on while their position is at or below x; past the
-    // last pair the last segment goes on. Two pairs at one position divide by zero (GTFractionError),
-    // except at the glide's end, which takes the value of the pair there.
-    GTFraction valueAt (const GTFraction& x, bool atEnd = false)
+    // last pair the last segment goes on. Two pairs at one position divide by zero (GTFractionError).
+    GTFraction valueAt (const GTFraction& x)
     {
         CurvePoint next;
         while (x >= current_.pos && readPair (next))
@@ -62,10 +61,11 @@ public:
             prevVal_ = current_.val;
             current_ = next;
         }
-        if (atEnd && current_.pos.isEqual (&prevPos_))
-            return current_.val;
         return prevVal_ + (current_.val - prevVal_) * (x - prevPos_) / (current_.pos - prevPos_);
     }
+
+    // The value of the last pair read; the glide's end takes it without reading further.
+    const GTFraction& lastValue() const { return current_.val; }
 
 private:
     // The next pair into `point`; false when the pairs have ended.
@@ -301,8 +301,8 @@ void QBInstrumentTrack::renderMeend (std::uint32_t start, std::uint32_t end, std
         for (std::uint64_t t = start; t < end; t += step)
             sendPitchBend (static_cast<std::uint32_t> (t), channel,
                            reader.valueAt (glidePosition (t - start, end - start)) * size + base);
-        // The glide reaches the curve's value at its end.
-        sendPitchBend (end + 4, channel, reader.valueAt (GTFraction (400, 1), true) * size + base);
+        // The glide ends on the value of the last pair it reached.
+        sendPitchBend (end + 4, channel, reader.lastValue() * size + base);
         pitchOffset_ = static_cast<std::int32_t> (offset + glide);
     }
     catch (const std::exception&)

@@ -194,6 +194,41 @@ TEST (InstrumentTrackMeend, ABadPairStopsTheGlideWhereItIsReached)
     }
 }
 
+// The last bend takes the value of the last pair the steps reached: a pair past the glide's last step is
+// never read, and past the last pair the bend does not follow the extended segment.
+TEST (InstrumentTrackMeend, TheLastBendTakesTheLastPairReached)
+{
+    const struct
+    {
+        const char* curve;
+        int lastStep;  // the bend at 1192
+        int finalBend; // at 1204
+    } rows[] = {
+        { "200:0;400:100", 11960, 12288 },
+        // The pair at 450 is never reached, so it is never read.
+        { "200:0;400:100;450:1/0", 11960, 12288 },
+        { "200:0;400:100;400:50", 11960, 12288 },
+        // 399 lies past the last step (x = 384): the pair at 400 is not read, the glide ends on 0.
+        { "399:0;400:100", 8192, 8192 },
+        // The steps follow the segment from 200 to 300 on, the end takes the last pair's 50.
+        { "200:0;300:50", 11960, 10240 },
+        { "0:0;100:100;;400:0", 16383, 12288 },
+    };
+    for (const auto& row : rows)
+    {
+        TrackInto out (nullptr);
+        out.track.setPitchOffset (0);
+        testing::internal::CaptureStdout();
+        out.track.renderMeend (1000, 1228, 4, 0, row.curve);
+        EXPECT_EQ (testing::internal::GetCapturedStdout(), "") << row.curve;
+        const Wheels w = wheels (out.sequence);
+        ASSERT_EQ (w.size(), 26u) << row.curve;
+        EXPECT_EQ (w[24], std::make_pair (1192, row.lastStep)) << row.curve;
+        EXPECT_EQ (w[25], std::make_pair (1204, row.finalBend)) << row.curve;
+        EXPECT_EQ (out.track.getPitchOffset(), 4) << row.curve;
+    }
+}
+
 // The glide ends 28 ticks before the given end, rounded up to a multiple of 4; the last bend comes 4 ticks
 // after that. The steps double while there are more than 30.
 TEST (InstrumentTrackMeend, GlideEndsOffTheFourTickGrid)
