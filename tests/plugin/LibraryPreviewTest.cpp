@@ -322,7 +322,7 @@ TEST_F (LibraryPreview, AnUnwritableRootSendsTheExportToAFolderOfTheUsersOwn)
         const juce::File file (controller->exportMidiFile());
         EXPECT_EQ (file.getFileName(), "HalvexMIDI.mid") << link;
         const auto folder = file.getParentDirectory();
-        EXPECT_EQ (folder.getParentDirectory(), temp) << link;
+        EXPECT_EQ (folder.getParentDirectory().getFullPathName(), temp.getFullPathName()) << link;
         EXPECT_EQ (fileMode (folder.getFullPathName().toStdString()), 0700u) << link;
         EXPECT_TRUE (readMidi (file).read) << link;
 

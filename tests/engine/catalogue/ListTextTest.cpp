@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/QBCatalogueIdentity.h"
@@ -136,17 +138,17 @@ TEST (ListText, ABraceInANameStaysInTheName)
                           + "]{x]{y[3:" + QBCatalogueIdentity::identityOf (closing) + "]{");
     const std::vector<QBListEntry> entries = QBListText::parse (items);
     ASSERT_EQ (entries.size(), 3u);
-    EXPECT_EQ (entries[0].name, RWCString ("Ek{Do"));
+    EXPECT_EQ (entries[0].name.str(), "Ek{Do");
     EXPECT_EQ (QBCatalogueIdentity::resolveItem (entries[0].identity), cycle);
-    EXPECT_EQ (entries[1].name, RWCString ("{"));
+    EXPECT_EQ (entries[1].name.str(), "{");
     EXPECT_EQ (QBCatalogueIdentity::resolveItem (entries[1].identity), brace);
-    EXPECT_EQ (entries[2].name, RWCString ("x]{y"));
+    EXPECT_EQ (entries[2].name.str(), "x]{y");
     EXPECT_EQ (QBCatalogueIdentity::resolveItem (entries[2].identity), closing);
 
     const std::vector<QBListEntry> folders =
         QBListText::parse (library.catalogue.folderListText (library.root, GTFraction (0, 1)));
     ASSERT_EQ (folders.size(), 1u);
-    EXPECT_EQ (folders[0].name, RWCString ("Teen{taal"));
+    EXPECT_EQ (folders[0].name.str(), "Teen{taal");
     EXPECT_EQ (QBCatalogueIdentity::resolveFolder (folders[0].identity), folder);
 }
 
@@ -164,10 +166,10 @@ TEST (ListText, SplitEndsEntriesOnlyAfterAnIdentity)
     };
     for (const auto& [text, pieces] : cases)
     {
-        std::vector<RWCString> expected;
-        for (const char* piece : pieces)
-            expected.push_back (piece);
-        EXPECT_EQ (QBListText::split (text), expected) << text;
+        std::vector<std::string> got;
+        for (const RWCString& piece : QBListText::split (text))
+            got.push_back (piece.str());
+        EXPECT_EQ (got, std::vector<std::string> (pieces.begin(), pieces.end())) << text;
     }
 }
 
