@@ -6,9 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -25,6 +23,7 @@
 #include "rw/RWpostream.h"
 #include "support/ChildProcess.h"
 #include "support/FifoGuard.h"
+#include "support/FileText.h"
 #include "support/FileModes.h"
 
 namespace fs = std::filesystem;
@@ -35,17 +34,8 @@ namespace
 
 const std::string emptyUserFile = crlf (":32779\n\\[5\n\"HV313\"\\]:32808\n\\[0\n\\]");
 
-std::string readFile (const fs::path& path)
-{
-    std::ifstream in (path, std::ios::binary);
-    return std::string (std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char>());
-}
-
-void writeFile (const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out (path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using filetext::readFile;
+using filetext::writeFile;
 
 // A user file as the engine's writer makes it: the tag, then the list, two top-level writes.
 std::string userFileText (const char* tag, std::initializer_list<QBMIDIPatch> patches)

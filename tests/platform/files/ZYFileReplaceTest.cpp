@@ -8,13 +8,12 @@
 
 #include "support/ChildProcess.h"
 #include "support/FileModes.h"
+#include "support/FileText.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,17 +23,8 @@ namespace fs = std::filesystem;
 namespace
 {
 
-std::string readFile (const fs::path& path)
-{
-    std::ifstream in (path, std::ios::binary);
-    return std::string (std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char>());
-}
-
-void writeFile (const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out (path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using filetext::readFile;
+using filetext::writeFile;
 
 const std::string oldText = "the old file, as the user left it\n";
 const std::string newText = "the new file\n";

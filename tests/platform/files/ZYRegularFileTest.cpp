@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "support/FifoGuard.h"
+#include "support/FileText.h"
 
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -36,11 +36,7 @@ protected:
     void TearDown() override { fs::remove_all (folder_); }
 
     std::string path (const char* name) const { return (folder_ / name).string(); }
-    void write (const char* name, const std::string& bytes) const
-    {
-        std::ofstream out (folder_ / name, std::ios::binary);
-        out << bytes;
-    }
+    void write (const char* name, const std::string& bytes) const { filetext::writeFile (folder_ / name, bytes); }
 
     fs::path folder_;
 };
