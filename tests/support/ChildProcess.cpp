@@ -2,7 +2,8 @@
 
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,11 +44,18 @@ void limitFileSize (unsigned long long bytes)
     ::setrlimit (RLIMIT_FSIZE, &limit);
 }
 
-void refuseNewFileDescriptors()
+bool obeyFilePermissions()
 {
-    const int lowestFree = ::open ("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (lowestFree >= 0)
-        ::close (lowestFree);
-    const rlimit limit { static_cast<rlim_t> (lowestFree), static_cast<rlim_t> (lowestFree) };
-    ::setrlimit (RLIMIT_NOFILE, &limit);
+    __user_cap_header_struct header {};
+    header.version = _LINUX_CAPABILITY_VERSION_3;
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] {};
+    if (::syscall (SYS_capget, &header, data) != 0)
+        return false;
+    for (const int capability : { CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER })
+    {
+        const auto bit = 1u << (capability % 32);
+        data[capability / 32].effective &= ~bit;
+        data[capability / 32].permitted &= ~bit;
+    }
+    return ::syscall (SYS_capset, &header, data) == 0;
 }

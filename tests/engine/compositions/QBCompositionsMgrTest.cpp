@@ -556,30 +556,31 @@ TEST_F (DataRoot, SavingOverAFileKeepsItsPermissionsAndFollowsNoPlantedLink)
     EXPECT_EQ (back->getName(), RWCString ("Take 1"));
 }
 
-// A full disk, and a folder that cannot be written to (where permissions do not bite, as for root, no
-// file can be created for want of a descriptor): false, the old file byte for byte, nothing left.
+// A full disk, and a folder that cannot be written to (also where it runs as root): false, the old file
+// byte for byte, nothing left.
 TEST_F (DataRoot, AFailedSaveLeavesTheFileAsItWas)
 {
     const std::filesystem::path take = root_ / "Take.krc";
-    const bool asRoot = ::geteuid() == 0;
     for (const bool diskFull : { true, false })
     {
+        const char* run = diskFull ? "disk full" : "read-only";
         std::ofstream (take, std::ios::binary | std::ios::trunc) << "an older take";
         std::filesystem::permissions (take, static_cast<std::filesystem::perms> (0640));
+        if (! diskFull)
+            std::filesystem::permissions (root_, static_cast<std::filesystem::perms> (0555));
         const int code = runInChild ([&] {
             auto* composition = new QBComposition;
             composition->setName ("Take 1");
             QBCompositionsMgrTestAccess::fill (2, composition);
             if (diskFull)
                 limitFileSize (8);
-            else if (asRoot)
-                refuseNewFileDescriptors();
-            else
-                std::filesystem::permissions (root_, static_cast<std::filesystem::perms> (0555));
+            else if (! obeyFilePermissions())
+                return 3;
             return QBCompositionsMgr::instance().saveComposition ((root_.string() + "/Take").c_str(), 2) ? 1 : 0;
         });
         std::filesystem::permissions (root_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
-        const char* run = diskFull ? "disk full" : "read-only";
+        if (code == 3)
+            GTEST_SKIP() << "permissions do not bite here";
         EXPECT_EQ (code, 0) << run;
         EXPECT_EQ (fileText (take), "an older take") << run;
         EXPECT_EQ (fileMode (take.string()), 0640u) << run;

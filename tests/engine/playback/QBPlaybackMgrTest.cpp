@@ -543,14 +543,14 @@ TEST_F (SoundRegistry, TheWriteBackKeepsTheFilesPermissions)
     EXPECT_TRUE (strayFiles().empty());
 }
 
-// A full disk, and a data root that cannot be written to (where permissions do not bite, as for root, no
-// file can be created for want of a descriptor): the old file stays byte for byte, nothing is left.
+// A full disk, and a data root that cannot be written to (also where it runs as root): the old file stays
+// byte for byte, nothing is left.
 TEST_F (SoundRegistry, AFailedWriteBackLeavesTheFileAsItWas)
 {
     const std::string text = userFileText ("HV311", { userPatch ("Aaa", 200), userPatch ("Bbb", 201) });
-    const bool asRoot = ::geteuid() == 0;
     for (const bool diskFull : { true, false })
     {
+        const char* run = diskFull ? "disk full" : "read-only";
         writeFile (userFile(), text);
         fs::permissions (userFile(), static_cast<fs::perms> (0600));
         const int code = runInChild ([&] {
@@ -559,18 +559,20 @@ TEST_F (SoundRegistry, AFailedWriteBackLeavesTheFileAsItWas)
                 return 1;
             if (diskFull)
                 limitFileSize (text.size() / 2);
-            else if (asRoot)
-                refuseNewFileDescriptors();
             else
                 fs::permissions (folder_, static_cast<fs::perms> (0555));
+            if (! diskFull && ! obeyFilePermissions())
+                return 3;
             registry.reset();
             return 0;
         });
         fs::permissions (folder_, fs::perms::owner_all, fs::perm_options::add);
-        EXPECT_EQ (code, 0) << (diskFull ? "disk full" : "read-only");
-        EXPECT_EQ (readFile (userFile()), text) << (diskFull ? "disk full" : "read-only");
-        EXPECT_EQ (fileMode (userFile().string()), 0600u);
-        EXPECT_TRUE (strayFiles().empty()) << (diskFull ? "disk full" : "read-only");
+        if (code == 3)
+            GTEST_SKIP() << "permissions do not bite here";
+        EXPECT_EQ (code, 0) << run;
+        EXPECT_EQ (readFile (userFile()), text) << run;
+        EXPECT_EQ (fileMode (userFile().string()), 0600u) << run;
+        EXPECT_TRUE (strayFiles().empty()) << run;
     }
 }
 

@@ -229,15 +229,13 @@ TEST_P (ReplaceFailure, LeavesTheOldFileAsItWas)
         case Failure::diskFull:
         case Failure::readOnlyFolder:
         {
-            // Read-only does not bite root: there, no file can be created for want of a descriptor.
-            const bool asRoot = ::geteuid() == 0;
-            if (failure == Failure::readOnlyFolder && ! asRoot)
+            if (failure == Failure::readOnlyFolder)
                 fs::permissions (folder_, static_cast<fs::perms> (0555));
             const int code = runInChild ([&] {
                 if (failure == Failure::diskFull)
                     limitFileSize (64 * 1024);
-                else if (asRoot)
-                    refuseNewFileDescriptors();
+                else if (! obeyFilePermissions())
+                    return 3;
                 try
                 {
                     replace (target().string());
@@ -249,6 +247,8 @@ TEST_P (ReplaceFailure, LeavesTheOldFileAsItWas)
                 return 1;
             });
             fs::permissions (folder_, fs::perms::owner_all, fs::perm_options::add);
+            if (code == 3)
+                GTEST_SKIP() << "permissions do not bite here";
             EXPECT_EQ (code, 0) << "the failure is reported";
             break;
         }
