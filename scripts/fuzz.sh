@@ -5,15 +5,15 @@
 #   fuzz.sh                  a short, deterministic run of every harness (part of scripts/test.sh)
 #   fuzz.sh NAME SECONDS     one harness for that long, keeping what it learns in build-fuzz/work/NAME
 #
-# Harnesses: engine_stream, user_patches, definitions, wav_zone (tests/fuzz). An input that makes a
-# harness fail is left in build-fuzz/findings/NAME/; once the fault is mended, copy it into
-# tests/fuzz/regressions/NAME/, where the tests replay it for good.
+# Harnesses: engine_stream, user_patches, definitions, wav_zone, component_files, compositions
+# (tests/fuzz). An input that makes a harness fail is left in build-fuzz/findings/NAME/; once the
+# fault is mended, copy it into tests/fuzz/regressions/NAME/, where the tests replay it for good.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 JOBS=${JOBS:-$(nproc)}
-HARNESSES=(engine_stream user_patches definitions wav_zone)
+HARNESSES=(engine_stream user_patches definitions wav_zone component_files compositions)
 # An input slower than this (wall clock) is reported as a finding. Every input takes milliseconds;
 # a long run beside other work on a loaded machine can stall one for seconds, so give it more room.
 INPUT_TIMEOUT=${FUZZ_INPUT_TIMEOUT:-10}
