@@ -151,14 +151,16 @@ TEST (EngineSingletons, UnloadingTheLibraryLeavesWhatANewEngineHolds)
     ASSERT_NE (mkdtemp (pattern), nullptr);
     const std::filesystem::path root (pattern);
     GTEST_FLAG_SET (death_test_style, "threadsafe");
-    // In a process of its own: the unload empties managers that the other tests of this program share.
+    // In a process of its own: the unload empties managers that the other tests of this program share. The
+    // exit code tells whether anything is left; the error output, which the child program also starts with
+    // JUCE's banner, names what.
     EXPECT_EXIT (
         {
             const std::string left = leftAfterUnload (root);
             std::fputs (left.c_str(), stderr);
             std::exit (left.empty() ? 0 : 1);
         },
-        ::testing::ExitedWithCode (0), "^$");
+        ::testing::ExitedWithCode (0), "");
     std::filesystem::remove_all (root);
 }
 
