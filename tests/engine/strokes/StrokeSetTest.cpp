@@ -136,10 +136,9 @@ TEST (StrokeSet, ACatalogueThatTakesTheSetBeingReadAndFailsLeavesItAlone)
     using namespace streamtest;
     FileVersion version ("HV312");
     CatalogueBeingRead catalogue ("HV312");
-    const std::string inner
-        = frame (305, str ("Inner") + list ({}) + num (1) + num (1) + num (0) + str ("Inner") + set ({})
-                          + set ({ frame (116, str ("A") + ref (10) + set ({})) }) + set ({}) + nil()
-                          + list ({ ref (2) }));
+    const std::string inner = frame (305, str ("Inner") + list ({}) + num (1) + num (1) + num (0) + str ("Inner")
+                                              + set ({}) + set ({ frame (116, str ("A") + ref (10) + set ({})) })
+                                              + set ({}) + nil() + list ({ ref (2) }));
     const std::string error = readError (list ({ frame (159, set ({ inner })) }));
     EXPECT_NE (error.find ("lead back"), std::string::npos) << error;
 }
