@@ -152,9 +152,14 @@ QBComponentsMgr::QBComponentsMgr()
 
 QBComponentsMgr::~QBComponentsMgr()
 {
+    unloadAll();
+    aliases_.clearAndDestroy();
+}
+
+void QBComponentsMgr::unloadAll()
+{
     instruments_.clearAndDestroy();
     loadedFiles_.clearAndDestroy();
-    aliases_.clearAndDestroy();
 }
 
 void QBComponentsMgr::addBuiltInAliases()

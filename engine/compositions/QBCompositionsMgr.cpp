@@ -48,6 +48,11 @@ QBCompositionsMgr& QBCompositionsMgr::instance()
 
 QBCompositionsMgr::QBCompositionsMgr()
 {
+    addEmptySlots();
+}
+
+void QBCompositionsMgr::addEmptySlots()
+{
     for (std::size_t i = 0; i < compositionSlotCount; ++i)
         compositionSlots_.insert (nullptr);
     for (std::size_t i = 0; i < viewSlotCount; ++i)
@@ -75,6 +80,15 @@ void QBCompositionsMgr::deleteOwned() noexcept
     preview_.reset();
     compositionSlots_.clearAndDestroy();
     viewSlots_.clearAndDestroy();
+}
+
+void QBCompositionsMgr::reset()
+{
+    deleteOwned();
+    addEmptySlots();
+    currentItem_ = nullptr;
+    currentAlias_ = nullptr;
+    setFileVersion (RWCString());
 }
 
 void QBCompositionsMgr::saveCompositionSlots()

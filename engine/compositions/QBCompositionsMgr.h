@@ -87,6 +87,12 @@ public:
     RWCString getSubFolderListText (const RWCString& aliasName, const QBFolder* folder) const;
     RWCString getItemListText (const RWCString& aliasName, const QBFolder* folder) const;
 
+    // Back to the state of a new manager, as after an unload of the library and a fresh start: deletes
+    // the preview composition, the compositions of the slots (unsaved) and the view layouts, and forgets
+    // the current item and alias and the file version. The plug-in never calls it: it is for tests and
+    // fuzz harnesses that load many libraries in one process.
+    void reset();
+
 private:
     QBCompositionsMgr();
     virtual ~QBCompositionsMgr();
@@ -102,6 +108,8 @@ private:
 
     // Deletes the preview composition, the compositions of the slots and the layouts of the view slots.
     void deleteOwned() noexcept;
+    // The empty composition and view slots of a new manager.
+    void addEmptySlots();
 
     RWOrdered compositionSlots_;                // QBComposition or null, owned; compositionSlotCount entries
     RWOrdered viewSlots_;                       // QBViewLayouts or null, owned; viewSlotCount entries (only 1 is built)

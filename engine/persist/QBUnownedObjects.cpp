@@ -53,16 +53,20 @@ public:
         return std::find (objects_.begin(), objects_.end(), obj) != objects_.end();
     }
 
-private:
-    Keeper() = default;
-    ~Keeper()
+    void deleteAll()
     {
         // Like a catalogue emptying itself: a kept object's destructor leaves alone the objects it points at,
         // which may be gone by now.
         QBClearingScope clearing;
-        for (RWCollectable* obj : objects_)
+        std::vector<RWCollectable*> objects;
+        objects.swap (objects_);
+        for (RWCollectable* obj : objects)
             delete obj;
     }
+
+private:
+    Keeper() = default;
+    ~Keeper() { deleteAll(); }
 
     std::vector<RWCollectable*> objects_;
 };
@@ -139,4 +143,9 @@ std::size_t QBUnownedObjects::count()
 bool QBUnownedObjects::holds (const RWCollectable* obj)
 {
     return Keeper::instance().holds (obj);
+}
+
+void QBUnownedObjects::deleteAll()
+{
+    Keeper::instance().deleteAll();
 }
