@@ -327,7 +327,7 @@ RWCString QBRhythmicSequence::getElementMarks (unsigned index) const
 
 bool QBRhythmicSequence::initAfterLoad()
 {
-    const auto tempoClass = static_cast<std::uint32_t> (QBCompositionsMgr::instance().getTempoClass (tempo_));
+    const auto tempoClass = static_cast<std::uint32_t> (QBPreferences::instance().getTempoClass (tempo_));
     tempoClassLow_ = tempoClassHigh_ = tempoClass;
     const RWCString description = getDescription();
     if (description.length() >= 6 && description.subString (0, 3) == "#T:")

@@ -7,7 +7,7 @@
 #include "catalogue/QBKeyText.h"
 #include "catalogue/QBSubFolder.h"
 #include "components/QBComponentsMgr.h"
-#include "compositions/QBCompositionsMgr.h"
+#include "persist/QBReadingContext.h"
 #include "persist/QBUnownedObjects.h"
 #include "playback/QBMIDIPatch.h"
 #include "rhythm/QBRhythmicSequence.h"
@@ -55,7 +55,7 @@ QBSequencedItem::~QBSequencedItem()
 {
     delete override_;
     // A failed read deletes the objects it made in the order it made them: the item may be gone already.
-    if (item_ != nullptr && owner_ != nullptr && ! QBCompositionsMgr::isClearing() && RWReadTable::current() == nullptr)
+    if (item_ != nullptr && owner_ != nullptr && ! QBIsClearing() && RWReadTable::current() == nullptr)
         item_->removeUser (owner_);
 }
 
