@@ -36,7 +36,7 @@ private:
 // during unload whatever the order in which the singletons go.
 bool QBIsClearing();
 
-// QBComponentsMgr::instance().restoringCatalogue. Declared here, below the managers, and defined above
-// them (classes/QBManagerLinks.cpp), as QBRegisterEngineClasses is: persist/ reaches the manager's
-// state without including it.
+// QBComponentsMgr::instance().restoringCatalogue, where the objects being read find their catalogue.
+// Declared here, below the managers, and defined above them (classes/QBManagerLinks.cpp), as
+// QBRegisterEngineClasses is: persist/ and the objects read reach the manager's state without including it.
 QBFactory*& QBRestoringCatalogueSlot();

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "catalogue/QBFactory.h"
-#include "components/QBComponentsMgr.h"
+#include "persist/QBReadingContext.h"
 #include "compositions/QBCompositionsMgr.h"
 #include "log/ZYLog.h"
 #include "notes/QBSwar.h"
@@ -50,7 +50,7 @@ bool isPositive (const GTFraction& value)
 
 QBFactory& catalogueBeingRead (const char* what)
 {
-    QBFactory* catalogue = QBComponentsMgr::instance().restoringCatalogue;
+    QBFactory* catalogue = QBRestoringCatalogueSlot();
     if (catalogue == nullptr)
         throw RWReadError (std::string (what) + " read outside a catalogue");
     return *catalogue;

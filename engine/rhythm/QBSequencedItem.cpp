@@ -6,7 +6,6 @@
 #include "catalogue/QBFolder.h"
 #include "catalogue/QBKeyText.h"
 #include "catalogue/QBSubFolder.h"
-#include "components/QBComponentsMgr.h"
 #include "persist/QBReadingContext.h"
 #include "persist/QBUnownedObjects.h"
 #include "playback/QBMIDIPatch.h"
@@ -72,7 +71,7 @@ void QBSequencedItem::saveGuts (RWvostream& stream) const
 
 void QBSequencedItem::restoreGuts (RWvistream& stream)
 {
-    const QBFactory* catalogue = QBComponentsMgr::instance().restoringCatalogue;
+    const QBFactory* catalogue = QBRestoringCatalogueSlot();
     if (catalogue == nullptr)
         throw RWReadError ("an element read outside a catalogue");
     RWCollectable::restoreGuts (stream);
