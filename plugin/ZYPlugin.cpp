@@ -2,7 +2,6 @@
 
 #include "ZYDefinitionText.h"
 #include "ZYEngineBoundary.h"
-#include "ZYPlugEditor.h"
 #include "ZYVendorCallHandler.h"
 
 #include <cmath>
@@ -132,7 +131,7 @@ void ZYPlugin::editorRefreshNeeded()
 
 juce::AudioProcessorEditor* ZYPlugin::createEditor()
 {
-    return new ZYPlugEditor (*this);
+    return zyCreateEditor (*this);
 }
 
 void ZYPlugin::prepareToPlay (double sampleRate, int samplesPerBlock)

@@ -4,8 +4,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "components/QBComponentsMgr.h"
-#include "compositions/QBCompositionsMgr.h"
 #include "persist/QBClassRegistration.h"
 #include "persist/QBReadingContext.h"
 #include "rw/RWBag.h"
@@ -26,8 +24,7 @@ public:
         // What the kept objects' destructors use must exist before the keeper: touch it here, ahead of the
         // static.
         QBRegisterEngineClasses();
-        QBCompositionsMgr::instance();
-        QBComponentsMgr::instance();
+        QBBuildEngineManagers();
         static Keeper keeper;
         return keeper;
     }

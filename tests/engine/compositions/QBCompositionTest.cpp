@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/components/ComponentsTestSupport.h"
-#include "engine/instruments/EngineStreamSupport.h"
+#include "support/engine/ComponentsTestSupport.h"
+#include "support/engine/EngineStreamSupport.h"
 #include "loops/QBLoopRange.h"
 #include "rw/RWOrdered.h"
 #include "tracks/QBInstrumentTrack.h"

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/catalogue/CatalogueTestSupport.h"
-#include "engine/strokes/LegacyStrokeText.h"
-#include "engine/strokes/StrokeKit.h"
+#include "support/engine/CatalogueTestSupport.h"
+#include "support/engine/LegacyStrokeText.h"
+#include "support/engine/StrokeKit.h"
 #include "persist/QBUnownedObjects.h"
 #include "strokes/QBAnyStroke.h"
 #include "strokes/QBMultiStroke.h"
