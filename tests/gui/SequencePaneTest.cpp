@@ -222,7 +222,7 @@ TEST_F (SequencePaneTest, TheTimerLightsCellsWhileThePreviewRuns)
     pane->showItem ("row");
     library.playState = 2;
     library.currentCell = 2;
-    pumpMessages (500, [this] { return ! highlighted (cells()).empty(); });
+    EXPECT_TRUE (waitUntil ([this] { return ! highlighted (cells()).empty(); }));
     EXPECT_EQ (highlighted (cells()), (std::vector<int> { 2 }));
 }
 
