@@ -220,10 +220,19 @@ const QBViewLayout* ZYController::selectItem (const juce::String& identity, int 
     int itemTempo = 0;
     const QBViewLayout* layout = nullptr;
 
+    // The item being previewed, selected again (a window opened during the
+    // preview shows it): the preview plays on at the speed it has.
+    const bool previewed =
+        getPlayState() == zyPlayPreview && ZYLibrarian::identityOfEntry (identity) == librarian.getSelectedItemId();
+
     if (! librarian.selectItem (identity, width, itemTempo, layout))
         return nullptr;
 
-    const auto host = preview.getHostPosition();
-    preview.setSpeedExponent (host.bpm > 0.0 ? bestSpeedExponent ((int) host.bpm, itemTempo) : 0);
+    if (! previewed)
+    {
+        const auto host = preview.getHostPosition();
+        preview.setSpeedExponent (host.bpm > 0.0 ? bestSpeedExponent ((int) host.bpm, itemTempo) : 0);
+    }
+
     return layout;
 }

@@ -310,20 +310,23 @@ TEST_F (LibrarianTest, PlayTogglesThePreviewAndTheButtonFollowsThePlayState)
     EXPECT_EQ (library.playState, 2);
 }
 
-TEST_F (LibrarianTest, ChoosingAnotherItemStopsThePreviewAndNothingElse)
+TEST_F (LibrarianTest, ChoosingAnItemStopsThePreviewAndNothingElse)
 {
     panel->showFolder ("Tabla");
     click ("playButton");
     ASSERT_EQ (library.playState, 2);
 
-    // The item being previewed again (the window reopened): it keeps playing.
+    // The row of the item being previewed, chosen again: the preview stops too.
     panel->itemChosen (0);
-    EXPECT_EQ (library.playState, 2);
-    EXPECT_TRUE (playToggle());
+    EXPECT_EQ (library.playState, 0);
+    EXPECT_FALSE (playToggle());
+    EXPECT_EQ (library.selected, "1a2b3c");
 
+    click ("playButton");
     child<juce::TableListBox> ("itemsTable")->selectRow (1);
     EXPECT_EQ (library.playState, 0);
     EXPECT_FALSE (playToggle());
+    EXPECT_EQ (library.selected, "4d5e");
 
     // Silent (state 1) stays silent.
     library.playState = 1;
@@ -331,18 +334,55 @@ TEST_F (LibrarianTest, ChoosingAnotherItemStopsThePreviewAndNothingElse)
     EXPECT_EQ (library.playState, 1);
 }
 
-TEST_F (LibrarianTest, ShowingTheFolderOfThePreviewedItemAgainKeepsThePreview)
+struct PreviewedRow
 {
-    panel->showFolder ("Tabla");
-    click ("playButton");
+    const char* name;
+    int folder, item;
+    const char* identity;
+    const char* shown;
+};
 
-    // The window opens again during the preview of the first item.
+class PreviewedItem : public LibrarianTest, public ::testing::WithParamInterface<PreviewedRow>
+{
+};
+
+// The window opens again while an item previews: the panel shows that
+// item's folder and the item, selected, the item in the pane (the selection
+// never cleared on the way), and the preview plays on.
+TEST_P (PreviewedItem, ShowingTheFolderAgainShowsTheItemAndKeepsThePreview)
+{
+    const auto& row = GetParam();
+    panel->showFolder ("Tabla");
+    child<juce::TableListBox> ("foldersTable")->selectRow (row.folder);
+    child<juce::TableListBox> ("itemsTable")->selectRow (row.item);
+    click ("playButton");
+    ASSERT_EQ (library.playState, 2);
+    ASSERT_EQ (library.selected, row.identity);
+    window.shown.clear();
+
     panel->showFolder ("Tabla");
     EXPECT_EQ (library.playState, 2);
     EXPECT_TRUE (playToggle());
-    EXPECT_EQ (library.selected, "1a2b3c");
+    EXPECT_EQ (library.selected, row.identity);
+    EXPECT_EQ (selectedRow ("foldersTable"), row.folder);
+    EXPECT_EQ (selectedRow ("itemsTable"), row.item);
+    EXPECT_EQ (text ("loopPathLbl"), row.shown);
+    EXPECT_EQ (window.shown, juce::StringArray (row.identity));
+}
 
-    // Another instrument: the preview stops, nothing is selected.
+INSTANTIATE_TEST_SUITE_P (Librarian, PreviewedItem,
+                          ::testing::Values (PreviewedRow { "FirstItem", 0, 0, "1a2b3c", "007 Teentaal" },
+                                             PreviewedRow { "SecondItem", 0, 1, "4d5e", "008 Rupak" },
+                                             PreviewedRow { "SecondFolder", 1, 0, "77", "011 Fast Rela" }),
+                          [] (const auto& testRow) { return std::string (testRow.param.name); });
+
+TEST_F (LibrarianTest, AnotherInstrumentDuringAPreviewStopsItAndClearsTheSelection)
+{
+    panel->showFolder ("Tabla");
+    click ("playButton");
+    ASSERT_EQ (library.playState, 2);
+
+    // An instrument without the item: the preview stops, nothing is selected.
     panel->showFolder ("Sitar");
     EXPECT_EQ (library.playState, 0);
     EXPECT_FALSE (playToggle());
