@@ -161,6 +161,12 @@ ZYLibEditor::ZYLibEditor (ZYLibraryWindow& ownerWindow, ZYLibraryPort& libraryPo
     bpmLbl = makeLabel ("bpmLbl", "120", arial(), juce::Justification::centredLeft);
     bpmLbl->setColour (juce::Label::textColourId, juce::Colours::white);
 
+    // The tempo and the position take their fields' whole width (the
+    // artwork's frames keep the margin): every bar up to 999 fits, and a long
+    // tempo (133.333) or a bar from 1000 up is squeezed far less.
+    for (auto* label : { posLbl.get(), bpmLbl.get() })
+        label->setBorderSize ({ 1, 0, 1, 0 });
+
     seqPaneButton = makeImageButton ("seqPaneButton");
     halfButton = makeImageButton ("halfButton");
     doubleButton = makeImageButton ("doubleButton");

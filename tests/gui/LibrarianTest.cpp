@@ -499,6 +499,22 @@ INSTANTIATE_TEST_SUITE_P (Librarian, TempoAndPosition,
                                              TimerRow { 120.0, 4, 4, 9.5, "120", "3 : 2 : 480" },
                                              TimerRow { 133.3333333333, 4, 4, 0.0, "133.333", "1 : 1 : 000" }));
 
+// The texts the tempo and position fields show, drawn at their font's own
+// width up to bar 999 (a label squeezes a text wider than it leaves room for).
+TEST_F (LibrarianTest, TempoAndPositionFitTheirFieldsUpToBar999)
+{
+    const std::pair<const char*, const char*> texts[] = {
+        { "posLbl", "999 : 4 : 959" }, { "posLbl", "12 : 3 : 480" }, { "bpmLbl", "133.5" }, { "bpmLbl", "999" }
+    };
+
+    for (const auto& [name, text] : texts)
+    {
+        const auto& label = *child<juce::Label> (name);
+        const auto room = label.getWidth() - 2 * label.getBorderSize().getLeft();
+        EXPECT_LE (label.getFont().getStringWidthFloat (text), (float) room) << name << " " << text;
+    }
+}
+
 TEST_F (LibrarianTest, TimerRunsEveryFiftyMilliseconds)
 {
     EXPECT_TRUE (panel->isTimerRunning());
