@@ -429,11 +429,14 @@ void ZYPlugEditor::showProgramMenu()
     auto menu = buildProgramMenu (controller);
     menu.setLookAndFeel (&lookAndFeel.get());
 
-    // The host may close the window while the menu is open.
+    // The host may close the window while the menu is open. JUCE deletes the
+    // menu's window after this callback has run and before the callback
+    // goes: the callback keeps the look-and-feel the menu uses until then,
+    // also when the plug-in is destroyed right after its window.
     auto& modal = *juce::ModalComponentManager::getInstance();
     const auto modalBefore = modal.getNumModalComponents();
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (instrumentLabel.get()),
-                        [safe = juce::Component::SafePointer<ZYPlugEditor> (this)] (int result) {
+                        [safe = juce::Component::SafePointer<ZYPlugEditor> (this), look = lookAndFeel] (int result) {
                             if (auto* editor = safe.getComponent())
                                 editor->programMenuResult (result);
                         });
