@@ -7,6 +7,7 @@
 #include "ZYLibEditor.h"
 
 #include <memory>
+#include <ostream>
 
 namespace
 {
@@ -341,6 +342,11 @@ struct PreviewedRow
     const char* identity;
     const char* shown;
 };
+
+void PrintTo (const PreviewedRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class PreviewedItem : public LibrarianTest, public ::testing::WithParamInterface<PreviewedRow>
 {

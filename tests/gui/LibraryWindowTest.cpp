@@ -7,6 +7,8 @@
 #include "support/DemoLibrary.h"
 #include "support/EditorFixture.h"
 
+#include <ostream>
+
 namespace
 {
 constexpr int tablaProgram = 1;
@@ -111,6 +113,11 @@ struct PreviewRow
     const char* folder; // the folder's path
     const char* item;   // the item's name
 };
+
+void PrintTo (const PreviewRow& row, std::ostream* out)
+{
+    *out << row.folder << " : " << row.item;
+}
 
 class WindowDuringAPreview : public LibraryWindow, public ::testing::WithParamInterface<PreviewRow>
 {
