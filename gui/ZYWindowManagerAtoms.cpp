@@ -9,6 +9,12 @@
 // needs it only where there is a display. Its types as the ABI has them.
 namespace
 {
+// The atoms JUCE 7.0.5 looks up with "only if it exists" when it connects
+// (XWindowSystemUtilities::Atoms) and then uses without checking them.
+const char* const names[] = { "WM_PROTOCOLS",        "WM_TAKE_FOCUS",   "WM_DELETE_WINDOW",
+                              "_NET_WM_PING",        "WM_CHANGE_STATE", "WM_STATE",
+                              "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",   "_NET_WM_STATE_HIDDEN" };
+
 struct Display;
 using Atom = unsigned long;
 using OpenDisplay = Display* (*) (const char*);
@@ -42,16 +48,16 @@ public:
         if (connection == nullptr)
             return;
 
-        constexpr int count = (int) std::size (ZYWindowManagerAtoms::names);
-        char* names[count];
+        constexpr int count = (int) std::size (names);
+        char* asked[count];
         Atom atoms[count] = {};
 
         for (int i = 0; i < count; ++i)
-            names[i] = const_cast<char*> (ZYWindowManagerAtoms::names[i]);
+            asked[i] = const_cast<char*> (names[i]);
 
         // Not "only if exists": this creates them. A round trip, so they
         // exist on the server when it returns.
-        created = intern (connection, names, count, 0, atoms) != 0;
+        created = intern (connection, asked, count, 0, atoms) != 0;
 
         for (auto atom : atoms)
             created = created && atom != 0;

@@ -17,9 +17,4 @@ namespace ZYWindowManagerAtoms
 // Creates the atoms once per process (later calls answer the first one's
 // result); true when they exist on the display.
 bool ensure();
-
-// The atoms' names.
-inline constexpr const char* names[] = { "WM_PROTOCOLS",        "WM_TAKE_FOCUS",   "WM_DELETE_WINDOW",
-                                         "_NET_WM_PING",        "WM_CHANGE_STATE", "WM_STATE",
-                                         "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",   "_NET_WM_STATE_HIDDEN" };
 } // namespace ZYWindowManagerAtoms
