@@ -19,23 +19,16 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/QBContainer.h"
-#include "catalogue/QBFactory.h"
-#include "catalogue/QBRootFolder.h"
-#include "catalogue/QBSubFolder.h"
+#include "ZYDemoBanks.h"
+#include "ZYDemoLibrary.h"
 #include "components/QBComponentsFile.h"
 #include "components/QBComponentsMgr.h"
-#include "instruments/QBInstrumentKinds.h"
-#include "instruments/QBInstrumentPart.h"
 #include "loops/QBSequencedPoint.h"
 #include "persist/QBClassRegistration.h"
-#include "rhythm/QBMelodicStroke.h"
 #include "rhythm/QBRhythmicPattern.h"
 #include "rhythm/QBSequencedItem.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWpistream.h"
-#include "rw/RWpostream.h"
-#include "strokes/QBAnyStroke.h"
 
 namespace benchlib
 {
@@ -45,41 +38,31 @@ inline std::string longName (const char* kind, int n, const char* suffix = "")
     return std::string (kind) + " " + std::to_string (n) + suffix;
 }
 
-// The catalogue under construction.
+// The catalogue under construction, the demo's tabla its instrument.
 class LongTabla
 {
 public:
-    LongTabla() : instrument_ (std::make_unique<QBRhythmicInstrument>()), catalogue_ (new QBFactory)
+    LongTabla() : instrument_ (ZYDemoBanks::tablaInstrument()), library_ ("Root", true)
     {
         QBRegisterEngineClasses();
-        instrument_->setName ("Tabla");
-        instrument_->setNoteNameStyle (1);
-        auto* left = new QBInstrumentPart ("Left Hand");
-        instrument_->addPart (left);
-        left->addSound ("Ge", nullptr, nullptr, 40);
-        left->addSound ("Ke", nullptr, nullptr, 41);
-        auto* right = new QBInstrumentPart ("Right Hand");
-        instrument_->addPart (right);
-        right->addSound ("Na", nullptr, nullptr, 38);
-        right->addSound ("Tin", nullptr, nullptr, 39);
-        right->addSound ("Ta", nullptr, nullptr, 42);
-        right->addSound ("Tit", nullptr, nullptr, 37);
-
-        catalogue_->getContainer().setSingleRoot (true);
-        root_ = catalogue_->getContainer().addRootFolder (new QBRootFolder ("Root"));
-        root_->setCatalogue (catalogue_);
-        QBFolder* bols = folder ("Bols");
-        bols_ = { bol (bols, "DHA", { "Ge", "Na" }), bol (bols, "DHIN", { "Ge", "Tin" }), bol (bols, "TIN", { "Tin" }),
-                  bol (bols, "TA", { "Ta" }),        bol (bols, "NA", { "Na" }),          bol (bols, "GE", { "Ge" }),
-                  bol (bols, "KE", { "Ke" }),        bol (bols, "TIT", { "Tit" }) };
+        using ZYDemoBanks::bol;
+        QBInstrument& t = *instrument_;
+        QBFolder* bols = library_.folder ("Bols");
+        bols_ = { bol (library_, bols, t, "DHA", { "Ge", "Na" }), bol (library_, bols, t, "DHIN", { "Ge", "Tin" }),
+                  bol (library_, bols, t, "TIN", { "Tin" }),      bol (library_, bols, t, "TA", { "Ta" }),
+                  bol (library_, bols, t, "NA", { "Na" }),        bol (library_, bols, t, "GE", { "Ge" }),
+                  bol (library_, bols, t, "KE", { "Ke" }),        bol (library_, bols, t, "TIT", { "Tit" }) };
         auto* rest = new QBMelodicStroke;
         rest->setName ("-");
         rest->setNameText ("-");
-        place (bols, rest);
-        catalogue_->getContainer().setRestItem (rest);
-        root_->setRestItem (rest);
-        long_ = folder ("Long");
+        library_.place (bols, rest);
+        library_.setRest (rest);
+        long_ = library_.folder ("Long");
     }
+    LongTabla (const LongTabla&) = delete;
+    LongTabla& operator= (const LongTabla&) = delete;
+    // The instrument takes the catalogue with it.
+    ~LongTabla() { attach(); }
 
     // "Theka n", and "Theka n points" with `points`.
     QBRhythmicPattern* addTheka (int n, bool points)
@@ -91,12 +74,12 @@ public:
         if (points)
             for (int beat = 0; beat < n; beat += 4)
                 theka->appendExpressionPoint (new QBSequencedPoint (beat + 1, 0, (beat / 4) % 2 == 0 ? 120 : 40));
-        return place (long_, theka);
+        return library_.place (long_, theka);
     }
 
     // "Echo n" or "Copy n" of an existing "Theka n".
-    QBRhythmicPattern* addEcho (QBRhythmicPattern* theka, int n) { return place (long_, echo (theka, n)); }
-    QBRhythmicPattern* addCopy (QBRhythmicPattern* theka, int n) { return place (long_, copy (theka, n)); }
+    QBRhythmicPattern* addEcho (QBRhythmicPattern* theka, int n) { return library_.place (long_, echo (theka, n)); }
+    QBRhythmicPattern* addCopy (QBRhythmicPattern* theka, int n) { return library_.place (long_, copy (theka, n)); }
 
     // Element i of the echo plays element i of the theka.
     static QBRhythmicPattern* echo (QBRhythmicPattern* theka, int n)
@@ -124,13 +107,7 @@ public:
     std::string componentsText()
     {
         attach();
-        QBComponentsFile file;
-        file.setRoot (instrument_.get());
-        std::ostringstream out (std::ios::binary);
-        RWpostream stream (out);
-        stream << static_cast<const RWCollectable*> (&file);
-        file.setRoot (nullptr);
-        return out.str();
+        return ZYDemoBanks::componentsText (instrument_.get());
     }
 
     // The component file written into the temporary folder and read through the components manager,
@@ -157,43 +134,16 @@ private:
         return s;
     }
 
-    QBFolder* folder (const char* name)
-    {
-        auto* sub = new QBSubFolder (name, root_);
-        sub->setCatalogue (catalogue_);
-        root_->getSubFolders().insert (sub);
-        catalogue_->getContainer().getSubFolders().insert (sub);
-        return sub;
-    }
-
-    template <class T>
-    T* place (QBFolder* folder, T* item)
-    {
-        item->setFolder (folder);
-        folder->getItems().insert (item);
-        catalogue_->getContainer().getItems().insert (item);
-        return item;
-    }
-
-    QBMelodicStroke* bol (QBFolder* folder, const char* name, std::initializer_list<const char*> sounds)
-    {
-        auto* stroke = new QBMelodicStroke;
-        stroke->setName (name);
-        stroke->setNameText (name);
-        for (const char* sound : sounds)
-            stroke->getStrokes().addUnlessEqual (new QBAnyStroke (instrument_->findSound (sound), nullptr, "", 0, 0));
-        return place (folder, stroke);
-    }
-
     void attach()
     {
-        if (catalogue_ != nullptr && catalogue_->getInstrument() == nullptr)
-            instrument_->attachFactory (catalogue_);
+        if (! attached_)
+            library_.attachTo (*instrument_);
+        attached_ = true;
     }
 
     std::unique_ptr<QBInstrument> instrument_;
-    QBFactory* catalogue_;
-    QBRootFolder* root_ = nullptr;
+    ZYDemoBanks::Library library_;
+    bool attached_ = false;
     QBFolder* long_ = nullptr;
     std::vector<QBMelodicStroke*> bols_;
 };
