@@ -14,6 +14,7 @@
 #include "LongTabla.h"
 #include "RatioReporter.h"
 #include "compositions/QBCompositionsMgr.h"
+#include "persist/QBReadingContext.h"
 #include "rhythm/QBRhythmicPattern.h"
 
 namespace
@@ -69,7 +70,12 @@ void BM_Build (benchmark::State& state, bool echo)
                                                        : benchlib::LongTabla::copy (theka, n));
         benchmark::DoNotOptimize (built.get());
         state.PauseTiming();
-        built.reset();
+        {
+            // Deleted as a catalogue deletes its items: the elements leave their items' lists of users as
+            // they are (taking one user at a time out of a list of thousands costs more than the build).
+            QBClearingScope clearing;
+            built.reset();
+        }
         state.ResumeTiming();
     }
     state.counters["element_time"] = benchmark::Counter (
