@@ -2,7 +2,8 @@
 //   loading a component file holding "Theka n" and "Echo n" (element i of the echo plays element i of
 //   the theka), against the same file with "Copy n" in place of the echo (as many elements, playing
 //   strokes), in the same run;
-//   building "Echo n" in code, element by element, against building "Copy n".
+//   building "Echo n" in code, element by element, against building "Copy n" (each pass with a new
+//   "Theka n", so that nothing the engine keeps of it carries over from one pass to the next).
 // The loads are per element of the two patterns together; the builds per element of the one built.
 #include <benchmark/benchmark.h>
 
@@ -62,10 +63,12 @@ void BM_Load (benchmark::State& state, bool echo)
 void BM_Build (benchmark::State& state, bool echo)
 {
     const int n = static_cast<int> (state.range (0));
-    benchlib::LongTabla tabla;
-    QBRhythmicPattern* theka = tabla.addTheka (n, false);
     for (auto _ : state)
     {
+        state.PauseTiming();
+        auto tabla = std::make_unique<benchlib::LongTabla>();
+        QBRhythmicPattern* theka = tabla->addTheka (n, false);
+        state.ResumeTiming();
         std::unique_ptr<QBRhythmicPattern> built (echo ? benchlib::LongTabla::echo (theka, n)
                                                        : benchlib::LongTabla::copy (theka, n));
         benchmark::DoNotOptimize (built.get());
@@ -75,6 +78,7 @@ void BM_Build (benchmark::State& state, bool echo)
             // they are (taking one user at a time out of a list of thousands costs more than the build).
             QBClearingScope clearing;
             built.reset();
+            tabla.reset();
         }
         state.ResumeTiming();
     }
