@@ -1,5 +1,6 @@
 #include "catalogue/QBCatalogueIdentity.h"
 
+#include <atomic>
 #include <cstdint>
 #include <charconv>
 #include <system_error>
@@ -14,19 +15,42 @@
 namespace
 {
 
-// The objects that list texts have named, by identity. Never destroyed, so that objects destroyed late at
-// unload can still leave it.
-struct Register
+// The objects that list texts have named, by identity. Made when a list text first names an object, and
+// destroyed when the library unloads. The catalogues may go after it (they go with the components
+// manager): their folders and items then find no register, and have nothing to leave, since no list text
+// can name them any more.
+class Register
 {
+public:
+    // The register, made when there is none yet; null once it is gone.
+    static Register* make()
+    {
+        if (gone.load())
+            return nullptr;
+        static Register instance;
+        return &instance;
+    }
+    // The register when there is one, without making it.
+    static Register* find() { return live.load(); }
+
+    Register (const Register&) = delete;
+    Register& operator= (const Register&) = delete;
+
     std::mutex lock;
     std::unordered_map<std::uintptr_t, const RWCollectable*> objects;
-};
 
-Register& theRegister()
-{
-    static Register* const instance = new Register;
-    return *instance;
-}
+private:
+    Register() { live.store (this); }
+    ~Register()
+    {
+        live.store (nullptr);
+        gone.store (true);
+    }
+
+    // Constant-initialised and never destroyed, so that they can be asked at any time of the unload.
+    static constinit inline std::atomic<Register*> live { nullptr };
+    static constinit inline std::atomic<bool> gone { false };
+};
 
 std::uintptr_t addressOf (const RWCollectable* object)
 {
@@ -55,18 +79,20 @@ RWCString QBCatalogueIdentity::identityOf (const RWCollectable* object)
 
 void QBCatalogueIdentity::remember (const RWCollectable* object)
 {
-    if (object == nullptr)
+    Register* r = object == nullptr ? nullptr : Register::make();
+    if (r == nullptr)
         return;
-    Register& r = theRegister();
-    std::lock_guard<std::mutex> guard (r.lock);
-    r.objects[addressOf (object)] = object;
+    std::lock_guard<std::mutex> guard (r->lock);
+    r->objects[addressOf (object)] = object;
 }
 
 void QBCatalogueIdentity::forget (const RWCollectable* object) noexcept
 {
-    Register& r = theRegister();
-    std::lock_guard<std::mutex> guard (r.lock);
-    r.objects.erase (addressOf (object));
+    Register* r = Register::find();
+    if (r == nullptr)
+        return;
+    std::lock_guard<std::mutex> guard (r->lock);
+    r->objects.erase (addressOf (object));
 }
 
 RWCollectable* QBCatalogueIdentity::resolve (const RWCString& identity)
@@ -96,10 +122,12 @@ RWCollectable* QBCatalogueIdentity::resolve (const RWCString& identity)
 
     const RWCollectable* found = nullptr;
     {
-        Register& r = theRegister();
-        std::lock_guard<std::mutex> guard (r.lock);
-        auto it = r.objects.find (address);
-        if (it == r.objects.end())
+        Register* r = Register::find();
+        if (r == nullptr)
+            return nullptr;
+        std::lock_guard<std::mutex> guard (r->lock);
+        auto it = r->objects.find (address);
+        if (it == r->objects.end())
             return nullptr;
         found = it->second;
     }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "catalogue/QBFolder.h"
@@ -14,6 +15,7 @@
 #include "compositions/QBCompositionsMgr.h"
 #include "rhythm/QBRhythmicItem.h"
 #include "rhythm/QBRhythmicSequence.h"
+#include "rhythm/QBSequencedItem.h"
 
 namespace
 {
@@ -202,9 +204,53 @@ QBRhythmicItem* QBFactory::getRestItem (const QBFolder* folder) const
 
 void QBFactory::setInstrument (QBInstrument* instrument)
 {
-    for (RWCollectable* member : container_.getItems())
-        static_cast<QBRhythmicItem*> (member)->setInstrument (instrument);
+    for (QBRhythmicItem* item : reachableItems())
+        item->setInstrument (instrument);
     instrument_ = instrument;
+}
+
+std::vector<QBRhythmicItem*> QBFactory::reachableItems() const
+{
+    std::vector<QBRhythmicItem*> items;
+    std::unordered_set<const RWCollectable*> seen;
+    std::vector<const QBFolder*> folders;
+    auto addItem = [&] (RWCollectable* member) {
+        if (auto* item = dynamic_cast<QBRhythmicItem*> (member); item != nullptr && seen.insert (item).second)
+            items.push_back (item);
+    };
+    auto addFolder = [&] (RWCollectable* member) {
+        if (const auto* folder = dynamic_cast<const QBFolder*> (member);
+            folder != nullptr && seen.insert (folder).second)
+            folders.push_back (folder);
+    };
+
+    for (RWCollectable* member : container_.getItems())
+        addItem (member);
+    addItem (container_.getRestItem());
+    for (RWCollectable* member : container_.getSpareList())
+        addItem (member);
+    for (RWCollectable* member : container_.getRootFolders())
+        addFolder (member);
+    for (RWCollectable* member : container_.getSubFolders())
+        addFolder (member);
+    // Every folder below those, and the items each lists.
+    for (std::size_t f = 0; f < folders.size(); ++f)
+    {
+        if (const auto* root = dynamic_cast<const QBRootFolder*> (folders[f]))
+            addItem (root->getRestItem());
+        for (RWCollectable* member : folders[f]->getItems())
+            addItem (member);
+        for (RWCollectable* member : folders[f]->getSubFolders())
+            addFolder (member);
+    }
+    // Every item an element plays, however deep.
+    for (std::size_t i = 0; i < items.size(); ++i)
+    {
+        const auto* sequence = items[i]->isSequence() ? dynamic_cast<const QBRhythmicSequence*> (items[i]) : nullptr;
+        for (std::size_t e = 0; sequence != nullptr && e < sequence->elementCount(); ++e)
+            addItem (sequence->getElement (e)->getItem());
+    }
+    return items;
 }
 
 RWCollectableString QBFactory::folderListText (const QBFolder* folder, const GTFraction& tempo) const

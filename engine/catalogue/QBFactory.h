@@ -4,6 +4,8 @@
 // runs the pass that completes items after loading, tells each folder's rest item, and composes the list
 // texts the librarian shows.
 
+#include <vector>
+
 #include "catalogue/QBContainer.h"
 #include "fraction/GTFraction.h"
 #include "rw/RWCollectable.h"
@@ -61,7 +63,8 @@ public:
     bool postLoad();
     // The rest item of the catalogue (single root) or of the folder's root folder.
     QBRhythmicItem* getRestItem (const QBFolder* folder) const;
-    // Re-points every item to `instrument`, which becomes the owner.
+    // Re-points every item the catalogue can reach (see reachableItems) to `instrument`, which becomes the
+    // owner.
     void setInstrument (QBInstrument* instrument);
 
     // The list texts: entries name + "[" + type + ":" + identity + "]" + "{" (see QBListText.h).
@@ -72,6 +75,11 @@ public:
     RWCollectableString itemListText (const QBFolder* folder) const;
 
 private:
+    // The items of the catalogue and every item it can reach without holding it: the rest items, the
+    // items of the spare list and of every folder below the catalogue's, and every item an element of
+    // these plays, however deep (such items are kept with the file's unowned objects). Each once.
+    std::vector<QBRhythmicItem*> reachableItems() const;
+
     RWCollectableString version_;
     QBInstrument* instrument_ = nullptr;
     QBSymbolManager symbols_;

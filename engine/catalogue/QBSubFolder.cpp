@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "persist/QBUnownedObjects.h"
 #include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWvistream.h"
@@ -29,6 +30,8 @@ void QBSubFolder::restoreGuts (RWvistream& stream)
 {
     stream >> name_;
     parent_ = rwReadAs<QBFolder> (stream);
+    // The catalogue's folder sets own the folders; a parent that they do not hold is kept for the folder.
+    QBUnownedObjects::keepIfUnclaimed (parent_);
     QBFolder::restoreGuts (stream);
 }
 

@@ -216,10 +216,9 @@ QBInstrument* QBComponentsMgr::loadComponentsFile (const RWCString& path)
     try
     {
         RWpistream stream (in);
-        std::unique_ptr<RWCollectable> object (rwReadObject (stream));
-        file.reset (dynamic_cast<QBComponentsFile*> (object.get()));
-        if (file != nullptr)
-            object.release();
+        // Read as the class it must be: a top object of another class fails the read, which deletes what it
+        // made.
+        file.reset (rwReadAs<QBComponentsFile> (stream));
     }
     catch (const std::exception& error)
     {

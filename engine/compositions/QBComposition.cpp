@@ -9,6 +9,7 @@
 #include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWReadError.h"
+#include "rw/RWReadTable.h"
 #include "rw/RWvistream.h"
 #include "rw/RWvostream.h"
 #include "settings/QBPreferences.h"
@@ -29,6 +30,33 @@ std::int32_t previewDuration (const GTFraction& tempo, const GTFraction& length,
     const std::int32_t value = tenths.intValue();
     return value == 0 ? 1 : value;
 }
+
+// The file version of the compositions manager while a composition is read. A composition that is the
+// file being read leaves its tag behind, as every file does; one read inside another file puts that file's
+// tag back when it is done, so that what the file holds after it reads under its own tag.
+class NestedFileVersion
+{
+public:
+    // `composition` is being read; entry 1 of a read is its outermost object, the file.
+    NestedFileVersion (const QBComposition& composition, const RWCString& tag)
+        : previous_ (QBCompositionsMgr::instance().getFileVersion())
+    {
+        const RWReadTable* read = RWReadTable::current();
+        nested_ = read != nullptr && read->at (1) != &composition;
+        QBCompositionsMgr::instance().setFileVersion (tag);
+    }
+    ~NestedFileVersion()
+    {
+        if (nested_)
+            QBCompositionsMgr::instance().setFileVersion (previous_);
+    }
+    NestedFileVersion (const NestedFileVersion&) = delete;
+    NestedFileVersion& operator= (const NestedFileVersion&) = delete;
+
+private:
+    RWCString previous_;
+    bool nested_ = false;
+};
 
 } // namespace
 
@@ -137,9 +165,10 @@ void QBComposition::restoreGuts (RWvistream& stream)
     RWCollectable::restoreGuts (stream);
     RWCollectableString tag;
     rwReadIntoSameClass (stream, tag);
-    // The tracks read the version through their owner, this composition.
+    // The tracks read the version through their owner, this composition; what they hold, through the
+    // compositions manager. A composition inside another file gives its tag to what it holds only.
     setFileVersion (tag);
-    QBCompositionsMgr::instance().setFileVersion (tag);
+    const NestedFileVersion nested (*this, tag);
     if (tag.compareTo (currentTag) > 0)
         throw RWReadError ("composition file from a newer version (" + tag.str() + ")");
 

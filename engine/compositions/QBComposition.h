@@ -50,7 +50,9 @@ public:
     // The fields in the order written, each gated on the version that introduced it. Older files have
     // their legacy loop turned into the first loop range. A file newer than "HV313" fails the read
     // (RWReadError). Every member of the tracks must be a track, of the loop ranges a loop range; nil
-    // members are dropped. Ends with assignChannels and the file version "HV313".
+    // members are dropped. Ends with assignChannels and the file version "HV313". The compositions
+    // manager's file version is the tag while the composition is read; a composition read inside another
+    // file puts that file's tag back afterwards.
     void restoreGuts (RWvistream& stream) override;
 
     // Track i, or null past the end.

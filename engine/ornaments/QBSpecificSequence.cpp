@@ -5,6 +5,7 @@
 
 #include "catalogue/QBFactory.h"
 #include "components/QBComponentsMgr.h"
+#include "persist/QBUnownedObjects.h"
 #include "rhythm/QBRhythmicItem.h"
 #include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
@@ -220,18 +221,25 @@ void QBSpecificSequence::restoreGuts (RWvistream& stream)
         number1_ = static_cast<std::int32_t> (number);
         stream >> dropped >> number;
         number2_ = static_cast<std::int32_t> (number);
-        strokes_ = rwReadAs<QBMultiStroke> (stream);
-        // The override owns its stroke set only without legacy strokes.
+        // The override owns its stroke set only without legacy strokes; beside them, a set that nothing in
+        // the file owns is kept with the file's unowned objects.
+        QBMultiStroke* strokes = rwReadAs<QBMultiStroke> (stream);
         if (legacy1_ == nullptr)
-            rwAdopt (strokes_);
+            rwAdopt (strokes);
+        else
+            QBUnownedObjects::keepIfUnclaimed (strokes);
+        strokes_ = strokes;
         return;
     }
 
     label_ = readSymbol (stream, symbols);
     text_ = readSymbol (stream, symbols);
     stream >> number1_ >> number2_;
-    strokes_ = rwReadAs<QBMultiStroke> (stream);
-    rwAdopt (strokes_);
+    // Claimed before it is kept: a set that another owner of the file has claimed fails the read without
+    // this override deleting it as well.
+    QBMultiStroke* strokes = rwReadAs<QBMultiStroke> (stream);
+    rwAdopt (strokes);
+    strokes_ = strokes;
     std::int32_t strike = 0;
     stream >> strike;
     strikeNext_ = strike != 0;

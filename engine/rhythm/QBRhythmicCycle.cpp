@@ -57,7 +57,16 @@ void QBRhythmicCycle::restoreGuts (RWvistream& stream)
     bars_.clearAndDestroy();
     QBRhythmicSequence::restoreGuts (stream);
     BarSet bars;
-    QBReadOwnedMembers<QBBar> (stream, bars);
+    try
+    {
+        QBReadOwnedMembers<QBBar> (stream, bars);
+    }
+    catch (...)
+    {
+        // The markers adopted before the read failed are this cycle's, and not kept yet.
+        bars.clearAndDestroy();
+        throw;
+    }
     for (RWCollectable* member : bars)
         bars_.insert (member);
     bars.clear();

@@ -87,10 +87,12 @@ void QBSequencedItem::restoreGuts (RWvistream& stream)
     stream >> fraction_;
     if (fraction_.getNumerator() <= 0)
         throw RWReadError ("an element with a share of 0 or below");
+    // Claimed before it is kept: an override that another owner of the file has claimed already fails the
+    // read without this element deleting it as well.
+    QBSpecificSequence* override = rwReadAs<QBSpecificSequence> (stream);
+    rwAdopt (override);
     delete override_;
-    override_ = nullptr;
-    override_ = rwReadAs<QBSpecificSequence> (stream);
-    rwAdopt (override_);
+    override_ = override;
     if (! catalogue->getContainer().isSingleRoot() && catalogue->getVersion().compareTo ("HV300") < 0)
         legacyJoin_ = rwReadObject (stream);
 }

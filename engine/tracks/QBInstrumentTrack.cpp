@@ -120,10 +120,24 @@ QBInstrumentTrack::QBInstrumentTrack (const QBInstrumentTrack& other) : QBTrack 
 
 QBInstrumentTrack::~QBInstrumentTrack()
 {
-    if (ownsInstrument_)
+    releaseInstrument();
+}
+
+void QBInstrumentTrack::releaseInstrument() noexcept
+{
+    if (instrument_ != nullptr && ownsInstrument_)
+    {
+        QBInstrumentTrack* pointedAt = instrument_->getInstrumentTrack();
+        if (pointedAt != nullptr && pointedAt != this)
+            pointedAt->pointedBack_ = false;
         delete instrument_;
-    else if (instrument_ != nullptr && instrument_->getInstrumentTrack() == this)
+    }
+    else if (instrument_ != nullptr && pointedBack_)
+    {
         instrument_->setInstrumentTrack (nullptr);
+    }
+    instrument_ = nullptr;
+    pointedBack_ = false;
 }
 
 RW_DEFINE_COLLECTABLE (QBInstrumentTrack, classID)
@@ -164,19 +178,21 @@ void QBInstrumentTrack::restoreGuts (RWvistream& stream)
         stream >> valueD_;
     }
 
-    // The restored instrument belongs to the first track of the read that names it; a later track of
-    // the same read plays it without owning it.
-    if (ownsInstrument_ && instrument_ != instrument)
-        delete instrument_;
+    // The restored instrument belongs to the first track of the read that names it, which claims it before
+    // keeping it; a later track of the same read plays it without owning it. It points back at the last.
+    const bool first = instrument == nullptr || instrument->getInstrumentTrack() == nullptr;
+    if (first)
+        rwAdopt (instrument);
+    if (instrument != instrument_)
+        releaseInstrument();
     instrument_ = instrument;
-    ownsInstrument_ = true;
+    ownsInstrument_ = first;
     if (instrument_ != nullptr)
     {
-        if (instrument_->getInstrumentTrack() == nullptr)
-            rwAdopt (instrument_);
-        else
-            ownsInstrument_ = false;
+        if (QBInstrumentTrack* before = instrument_->getInstrumentTrack())
+            before->pointedBack_ = false;
         instrument_->setInstrumentTrack (this);
+        pointedBack_ = true;
     }
     if (const QBMIDIPatch* patch = getPatch())
         keyFromSwar_ = patch->keyFromSwar;
@@ -189,8 +205,8 @@ QBInstrument* QBInstrumentTrack::getInstrument() const
 
 void QBInstrumentTrack::setInstrument (QBInstrument* instrument, bool owns)
 {
-    if (ownsInstrument_ && instrument_ != instrument)
-        delete instrument_;
+    if (instrument != instrument_)
+        releaseInstrument();
     instrument_ = instrument;
     ownsInstrument_ = owns;
 }

@@ -37,15 +37,16 @@ public:
     // The track part copied; the own fields take the defaults.
     QBInstrumentTrack (const QBInstrumentTrack& other);
     QBInstrumentTrack& operator= (const QBInstrumentTrack&) = delete;
-    // Deletes the instrument when the track owns it.
+    // Lets go of the instrument (see releaseInstrument).
     ~QBInstrumentTrack() override;
 
     RW_DECLARE_COLLECTABLE
     // After the track's fields: instrument, item folder, sequence (references); bank, sub-bank, program,
     // channel; label; from "HV312" (of the owner's file) the twelve sound settings and value D. Reading
     // points the instrument back at this track and takes key-from-swar from the patch. The track owns a
-    // restored instrument unless another track of the same read took it first; a channel is kept to
-    // 0..15.
+    // restored instrument unless another track of the same read took it first (the instrument is claimed
+    // before it is kept: an instrument another owner of the file has claimed fails the read); a channel is
+    // kept to 0..15.
     void saveGuts (RWvostream& stream) const override;
     void restoreGuts (RWvistream& stream) override;
 
@@ -100,7 +101,7 @@ public:
     void setOutput (ZYMidiSequence* output) { output_ = output; }
     QBRhythmicSequence* getSequence() const { return sequence_; }
     QBFolder* getItemFolder() const { return itemFolder_; }
-    // The instrument, owned by the track or not.
+    // The instrument, owned by the track or not; another one held before is let go of first.
     void setInstrument (QBInstrument* instrument, bool owns);
     bool ownsInstrument() const { return ownsInstrument_; }
 
@@ -125,6 +126,12 @@ public:
     void setLabel (const RWCString& label) { label_ = label; }
 
 private:
+    // Tracks of one read may play one instrument: the first owns it, the last is the one the instrument
+    // points back at. Letting go of it, the owner deletes it (telling the track it points back at, if
+    // another, that it is gone); a track it points back at takes that pointer with it; any other track
+    // leaves the instrument alone, as it may be gone already.
+    void releaseInstrument() noexcept;
+
     QBRhythmicSequence* sequence_ = nullptr;
     std::int32_t spare_ = 0;
     QBFolder* itemFolder_ = nullptr;
@@ -145,4 +152,6 @@ private:
     std::int32_t pitchOffset_ = 0;
     ZYMidiSequence* output_ = nullptr;
     QBInstrument* instrument_ = nullptr;
+    // Whether the instrument points back at this track (set by restoreGuts).
+    bool pointedBack_ = false;
 };

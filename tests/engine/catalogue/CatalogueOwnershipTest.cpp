@@ -152,19 +152,26 @@ TEST_P (UnownedObjectsTest, AreKept)
 
 INSTANTIATE_TEST_SUITE_P (
     Cases, UnownedObjectsTest,
-    ::testing::Values (KeptCase { "a sub-folder that only its root folder lists", false,
-                                  multiRoot (set ({ frame (116, str ("A") + ref (6) + set ({})) }), set ({})), 1 },
-                       KeptCase { "a sub-folder that the catalogue holds", false,
-                                  multiRoot (set ({ frame (116, str ("A") + ref (6) + set ({})) }), set ({ ref (9) })),
-                                  0 },
-                       KeptCase { "a new text in the field a legacy catalogue drops", true, str ("dropped"), 1 },
-                       KeptCase { "a reference in the field a legacy catalogue drops", true, ref (2), 0 },
-                       KeptCase { "nothing in the field a legacy catalogue drops", true, nil(), 0 },
-                       // The item set drops the second "Dha" of A (an equal member). Before, it leaked.
-                       KeptCase { "an item equal to one before it in the item set", false,
-                                  multiRoot (set ({ folderA }), set ({ ref (9) }), set ({ dhaInA, dhaInA })), 1 },
-                       KeptCase { "an item once in the item set, then again by reference", false,
-                                  multiRoot (set ({ folderA }), set ({ ref (9) }), set ({ dhaInA, ref (14) })), 0 }));
+    ::testing::Values (
+        KeptCase { "a sub-folder that only its root folder lists", false,
+                   multiRoot (set ({ frame (116, str ("A") + ref (6) + set ({})) }), set ({})), 1 },
+        KeptCase { "a sub-folder that the catalogue holds", false,
+                   multiRoot (set ({ frame (116, str ("A") + ref (6) + set ({})) }), set ({ ref (9) })), 0 },
+        // A is the catalogue's; its parent, a sub-folder no folder set holds, is not. Before, the
+        // parent leaked.
+        KeptCase { "the parent of a sub-folder, when the catalogue does not hold it", false,
+                   multiRoot (set ({ frame (116, str ("A") + frame (116, str ("Elsewhere") + ref (6) + set ({}))
+                                                     + set ({})) }),
+                              set ({ ref (9) })),
+                   1 },
+        KeptCase { "a new text in the field a legacy catalogue drops", true, str ("dropped"), 1 },
+        KeptCase { "a reference in the field a legacy catalogue drops", true, ref (2), 0 },
+        KeptCase { "nothing in the field a legacy catalogue drops", true, nil(), 0 },
+        // The item set drops the second "Dha" of A (an equal member). Before, it leaked.
+        KeptCase { "an item equal to one before it in the item set", false,
+                   multiRoot (set ({ folderA }), set ({ ref (9) }), set ({ dhaInA, dhaInA })), 1 },
+        KeptCase { "an item once in the item set, then again by reference", false,
+                   multiRoot (set ({ folderA }), set ({ ref (9) }), set ({ dhaInA, ref (14) })), 0 }));
 
 // An element whose item the catalogue's item set does not hold, written by the engine's writer (the item
 // goes with the element). Before, nothing owned that item.

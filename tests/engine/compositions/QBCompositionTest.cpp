@@ -9,6 +9,7 @@
 #include "engine/components/ComponentsTestSupport.h"
 #include "engine/instruments/EngineStreamSupport.h"
 #include "loops/QBLoopRange.h"
+#include "rw/RWOrdered.h"
 #include "tracks/QBInstrumentTrack.h"
 
 namespace
@@ -365,6 +366,44 @@ TEST (CompositionStream, AFileOfANewerVersionFailsTheRead)
     text.replace (text.find ("HV313"), 5, "HV314");
     EXPECT_NE (readError (text).find ("newer version"), std::string::npos);
     EXPECT_EQ (QBCompositionsMgr::instance().getFileVersion(), RWCString ("HV314"));
+}
+
+// A composition whose tracks play one instrument, read back and deleted: its tracks go in list order, the
+// first of them with the instrument it owns, and the one after it must not reach the instrument then.
+TEST (CompositionStream, TracksSharingAnInstrumentAreDeletedWithoutTouchingItAfterItGoes)
+{
+    std::unique_ptr<QBInstrument> drum = comptest::makeInstrument ("Played", 40, {});
+    QBComposition composition;
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* track = new QBInstrumentTrack;
+        track->setOwner (&composition);
+        track->setInstrument (drum.get(), false);
+        composition.addTrack (track);
+    }
+    std::unique_ptr<QBComposition> read = streamtest::read<QBComposition> (write (&composition));
+    ASSERT_NE (read, nullptr);
+    ASSERT_EQ (read->getTracks().entries(), 2u);
+    const auto* first = static_cast<const QBInstrumentTrack*> (read->getTrack (0));
+    EXPECT_TRUE (first->ownsInstrument());
+    EXPECT_EQ (first->getInstrument(), static_cast<const QBInstrumentTrack*> (read->getTrack (1))->getInstrument());
+    read.reset();
+}
+
+// A composition read inside another object gives its tag to what it holds; what the outer read reads after
+// it sees the outer file's tag again.
+TEST (CompositionStream, ACompositionInsideAnotherReadPutsTheFileVersionBack)
+{
+    QBComposition composition;
+    RWOrdered outer;
+    outer.insert (&composition);
+    const std::string text = write (&outer);
+    outer.clear();
+    const FileVersion version ("HV312");
+    std::unique_ptr<RWOrdered> read = streamtest::read<RWOrdered> (text);
+    ASSERT_TRUE (read && read->entries() == 1u);
+    read->clearAndDestroy();
+    EXPECT_EQ (QBCompositionsMgr::instance().getFileVersion(), RWCString ("HV312"));
 }
 
 TEST (CompositionStream, TracksMustBeTracks)

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,6 +7,7 @@
 #include "engine/strokes/LegacyStrokeText.h"
 #include "engine/strokes/StrokeKit.h"
 #include "ornaments/QBSpecificSequence.h"
+#include "persist/QBUnownedObjects.h"
 #include "rhythm/QBRhythmicItem.h"
 #include "rw/RWCollectableInt.h"
 #include "strokes/QBAnyStroke.h"
@@ -184,6 +186,54 @@ TEST (SpecificSequenceGates, AbsurdOlderMeendStartFailsTheRead)
     CatalogueBeingRead catalogue ("HV306");
     EXPECT_NE (readError (frame (157, baseFields (0, 3, -2000000000))), "");
     EXPECT_EQ (readError (frame (157, baseFields (0, 3, -50))), "");
+}
+
+// An override owns its stroke set (when it holds no legacy stroke): a second override that names the same
+// set fails the read, in the layout before "HV300" and in the current one, and the set is deleted once.
+TEST (SpecificSequenceStrokes, AStrokeSetNamedByTwoOverridesFailsTheRead)
+{
+    const QBMultiStroke empty;
+    const std::string set = write (&empty);
+    // The override in the list (entry 2) without names; its stroke set is entry 3.
+    auto legacy = [] (const std::string& strokes) {
+        return frame (157, nil() + nil() + nil() + nil() + nil() + num (0) + num (4) + num (0) + num (5) + strokes);
+    };
+    auto current = [] (const std::string& strokes) {
+        return frame (157, nil() + nil() + nil() + num (4) + num (5) + strokes + num (0) + num (0) + num (0) + num (0)
+                               + num (0) + str (""));
+    };
+    for (const char* tag : { "HV250", "HV312" })
+    {
+        auto override = std::string (tag) == "HV250" ? +legacy : +current;
+        CatalogueBeingRead catalogue (tag);
+        std::unique_ptr<RWOrdered> held = read<RWOrdered> (list ({ override (set), override (nil()) }));
+        ASSERT_TRUE (held && held->entries() == 2) << tag;
+        held->clearAndDestroy();
+        EXPECT_THAT (readError (list ({ override (set), override (ref (3)) })), ::testing::HasSubstr ("two owners"))
+            << tag;
+    }
+}
+
+// Beside legacy strokes an override does not own its stroke set: a set that nothing else in the file owns
+// is kept with the file's unowned objects (before, it leaked).
+TEST (SpecificSequenceLegacy, AStrokeSetBesideLegacyStrokesIsKept)
+{
+    using legacytext::sound;
+    using legacytext::tuned;
+    const QBMultiStroke empty;
+    const std::string guts = nil() + tuned (sound ("Main - Dhe"), 2, 0, nil()) + nil() + nil() + nil() + num (0)
+                             + num (4) + num (0) + num (5) + write (&empty);
+    const std::size_t kept = QBUnownedObjects::count();
+    std::unique_ptr<QBSpecificSequence> override;
+    {
+        CatalogueBeingRead catalogue ("HV250");
+        override = read<QBSpecificSequence> (frame (157, guts));
+    }
+    ASSERT_NE (override, nullptr);
+    ASSERT_NE (override->getLegacyStroke1(), nullptr);
+    ASSERT_NE (override->getStrokes(), nullptr);
+    EXPECT_TRUE (QBUnownedObjects::holds (override->getStrokes()));
+    EXPECT_EQ (QBUnownedObjects::count(), kept + 1);
 }
 
 // A file older than "HV300" holds legacy strokes, then the names and numbers, and no glide.

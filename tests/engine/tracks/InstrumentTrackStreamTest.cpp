@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/instruments/EngineStreamSupport.h"
 #include "engine/strokes/StrokeKit.h"
@@ -126,6 +128,65 @@ TEST (InstrumentTrackStream, AnInstrumentIsOwnedOnce)
     b.reset();
     EXPECT_EQ (a->getInstrument()->getInstrumentTrack(), nullptr);
 }
+
+// Tracks of one file that play one instrument, deleted one by one in every order: the first track read
+// owns it and deletes it with itself; no track touches it after that, and the instrument never points
+// back at a track that is gone.
+class SharedInstrument : public ::testing::TestWithParam<std::vector<int>>
+{
+};
+
+TEST_P (SharedInstrument, AnyDeletionOrderTouchesNoFreedObject)
+{
+    const std::vector<int>& order = GetParam();
+    std::unique_ptr<QBInstrument> drum = strokekit::drumInstrument();
+    std::vector<QBInstrumentTrack> written (order.size());
+    RWOrdered list;
+    for (QBInstrumentTrack& track : written)
+    {
+        track.setInstrument (drum.get(), false);
+        list.insert (&track);
+    }
+    FileVersion version ("HV313");
+    const std::string text = write (&list);
+    list.clear();
+
+    std::unique_ptr<RWOrdered> held = read<RWOrdered> (text);
+    ASSERT_TRUE (held && held->entries() == order.size());
+    std::vector<std::unique_ptr<QBInstrumentTrack>> tracks;
+    for (RWCollectable* member : *held)
+        tracks.emplace_back (dynamic_cast<QBInstrumentTrack*> (member));
+    held->clear();
+    QBInstrument* instrument = tracks.front()->getInstrument();
+    ASSERT_NE (instrument, nullptr);
+    EXPECT_TRUE (tracks.front()->ownsInstrument());
+    EXPECT_EQ (instrument->getInstrumentTrack(), tracks.back().get());
+
+    for (int index : order)
+    {
+        const bool owner = index == 0;
+        tracks[static_cast<std::size_t> (index)].reset();
+        if (owner)
+            break; // the instrument went with its owner; the other tracks are deleted with the vector
+        const QBInstrumentTrack* named = instrument->getInstrumentTrack();
+        EXPECT_TRUE (
+            named == nullptr
+            || std::any_of (tracks.begin(), tracks.end(), [named] (const auto& t) { return t.get() == named; }))
+            << "the instrument points back at a deleted track";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Orders, SharedInstrument,
+                          ::testing::Values (std::vector<int> { 0, 1 }, std::vector<int> { 1, 0 },
+                                             std::vector<int> { 0, 1, 2 }, std::vector<int> { 0, 2, 1 },
+                                             std::vector<int> { 1, 0, 2 }, std::vector<int> { 1, 2, 0 },
+                                             std::vector<int> { 2, 0, 1 }, std::vector<int> { 2, 1, 0 }),
+                          [] (const ::testing::TestParamInfo<std::vector<int>>& row) {
+                              std::string name = "Deleted";
+                              for (int index : row.param)
+                                  name += "_" + std::to_string (index);
+                              return name;
+                          });
 
 TEST (InstrumentTrackStream, SoundBankTextOfThePatch)
 {
