@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/rhythm/RhythmTestSupport.h"
-#include "engine/strokes/StrokeKit.h"
+#include "support/engine/RhythmTestSupport.h"
+#include "support/engine/StrokeKit.h"
 #include "loops/QBSequencedPoint.h"
 #include "ornaments/QBSpecificSequence.h"
 #include "playback/QBPlaybackMgr.h"
