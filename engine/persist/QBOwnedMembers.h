@@ -14,6 +14,7 @@
 // collection that still exists is touched then; one that is gone went with its holder.
 
 #include <cstddef>
+#include <type_traits>
 #include <vector>
 
 #include "persist/QBUnownedObjects.h"
@@ -115,6 +116,11 @@ void QBReadOwnedMembers (RWvistream& stream, C& owned, QBNilMembers nils = QBNil
         qb_detail::releaseFrom (owned, adopted);
         throw;
     }
+    // A holder of members of any class can get a pair or a collection of the kit, which owns nothing: what
+    // such a member holds is kept with the file's unowned objects unless an owner in the file takes it.
+    if constexpr (std::is_same_v<T, RWCollectable>)
+        for (RWCollectable* member : members)
+            QBUnownedObjects::keepIfUnclaimed (member);
 }
 
 // Reads `listed` in place, a collection that only refers to its members: each must be a T. A member that no
