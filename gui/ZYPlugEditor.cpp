@@ -492,11 +492,11 @@ void ZYPlugEditor::buttonClicked (juce::Button* button)
     else if (button == panicButton.get())
     {
         // From a preview too: every voice stops, and the sampler ends in the host's MIDI state.
-        if (controller.getPlayState() == zyPlayPreview)
+        if (library->getPlayState() == zyPlayPreview)
             librarian->togglePlay();
 
-        controller.setPlayState (zyPlaySilent);
-        controller.setPlayState (zyPlayHostMidi);
+        library->setPlayState (zyPlaySilent);
+        library->setPlayState (zyPlayHostMidi);
     }
     else if (button == aboutButton.get())
     {

@@ -101,7 +101,9 @@ private:
     ZYController& controller;
     juce::Image sprites;
     juce::SharedResourcePointer<ZYLookAndFeel> lookAndFeel;
-    // The librarian's and the pane's way to the controller; outlives both.
+    // The window's one way to the library side (lists, selection, preview,
+    // play state, pane mode): the librarian, the pane and the window's own
+    // buttons use it. Outlives the librarian and the pane.
     std::unique_ptr<ZYLibraryPort> library;
 
     std::unique_ptr<juce::ImageButton> paramValueButton;

@@ -3,6 +3,7 @@
 #include "ZYDefinitionText.h"
 #include "ZYEngineBoundary.h"
 #include "ZYPlugEditor.h"
+#include "ZYPositionInfo.h"
 #include "ZYVendorCallHandler.h"
 
 #include <cmath>
@@ -34,7 +35,7 @@ juce::String findAttribute (const juce::XmlElement& xml, const juce::String& nam
 // no tempo (rather than a made-up 120).
 juce::AudioPlayHead::CurrentPositionInfo hostPositionOf (juce::AudioPlayHead* playHead)
 {
-    auto info = ZYController::zeroPosition();
+    auto info = zyZeroPosition();
 
     if (playHead == nullptr)
         return info;
@@ -148,7 +149,7 @@ bool ZYPlugin::isBusesLayoutSupported (const BusesLayout& layouts) const
 
 void ZYPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept
 {
-    controller->setHostPosition (hostPositionOf (getPlayHead()));
+    controller->getPreview().setHostPosition (hostPositionOf (getPlayHead()));
     controller->processBlock (buffer, midi);
 }
 

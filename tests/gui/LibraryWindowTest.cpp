@@ -20,7 +20,7 @@ protected:
         ASSERT_TRUE (makeDemoBanks (ZY_MAKEBANKS_PATH, library.bases()));
 
         controller().prepareToPlay (48000.0, 480);
-        controller().getPlayHead()->setClock ([this] { return clock; });
+        controller().getPreview().getPlayHead()->setClock ([this] { return clock; });
         controller().setCurrentProgram (tablaProgram);
     }
 
@@ -46,15 +46,15 @@ TEST_F (LibraryWindow, OpensOnTheFirstFolderAndItemOfTheProgramsInstrument)
 
     auto* folders = librarianChild<juce::TableListBox> ("foldersTable");
     auto* items = librarianChild<juce::TableListBox> ("itemsTable");
-    ASSERT_EQ (folders->getNumRows(), controller().getFolderList().size());
+    ASSERT_EQ (folders->getNumRows(), controller().getLibrarian().getFolderList().size());
     EXPECT_GT (folders->getNumRows(), 0);
     EXPECT_EQ (folders->getSelectedRow(), 0);
     ASSERT_GT (items->getNumRows(), 0);
     EXPECT_EQ (items->getSelectedRow(), 0);
 
-    const auto first = ZYLibEditor::parseEntry (controller().getItemList()[0]);
+    const auto first = ZYLibEditor::parseEntry (controller().getLibrarian().getItemList()[0]);
     EXPECT_EQ (librarianChild<juce::Label> ("loopPathLbl")->getText(), first.display);
-    EXPECT_EQ (controller().getSelectedItemId(), first.identity);
+    EXPECT_EQ (controller().getLibrarian().getSelectedItemId(), first.identity);
     EXPECT_EQ (controller().getPlayState(), zyPlayHostMidi);
 
     // The item's cells in the pane.
@@ -79,7 +79,7 @@ TEST_F (LibraryWindow, ThePlayingCellLightsUpAndFollowsThePreview)
     {
         runBlocks (10);
         cells.timerCallback();
-        const auto current = controller().getCurrentCell();
+        const auto current = controller().getPreview().getCurrentCell();
 
         if (current < 0)
             continue;

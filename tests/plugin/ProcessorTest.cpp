@@ -377,23 +377,23 @@ TEST_F (Processor, HostPositionHasNoTempoWithoutAHostTempo)
     juce::MidiBuffer midi;
 
     plugin->processBlock (buffer, midi); // no play head
-    EXPECT_EQ (plugin->getController().getHostPosition().bpm, 0.0);
+    EXPECT_EQ (plugin->getController().getPreview().getHostPosition().bpm, 0.0);
 
     plugin->setPlayHead (&head);
     plugin->processBlock (buffer, midi); // a play head without a position
-    EXPECT_EQ (plugin->getController().getHostPosition().bpm, 0.0);
+    EXPECT_EQ (plugin->getController().getPreview().getHostPosition().bpm, 0.0);
 
     head.position = juce::AudioPlayHead::PositionInfo();
     head.position->setPpqPosition (12.5);
     plugin->processBlock (buffer, midi); // a position without a tempo
-    EXPECT_EQ (plugin->getController().getHostPosition().bpm, 0.0);
-    EXPECT_EQ (plugin->getController().getHostPosition().ppqPosition, 12.5);
+    EXPECT_EQ (plugin->getController().getPreview().getHostPosition().bpm, 0.0);
+    EXPECT_EQ (plugin->getController().getPreview().getHostPosition().ppqPosition, 12.5);
 
     head.position->setBpm (96.0);
     head.position->setIsPlaying (true);
     plugin->processBlock (buffer, midi);
-    EXPECT_EQ (plugin->getController().getHostPosition().bpm, 96.0);
-    EXPECT_TRUE (plugin->getController().getHostPosition().isPlaying);
+    EXPECT_EQ (plugin->getController().getPreview().getHostPosition().bpm, 96.0);
+    EXPECT_TRUE (plugin->getController().getPreview().getHostPosition().isPlaying);
     plugin->setPlayHead (nullptr);
 }
 
@@ -417,7 +417,7 @@ TEST_F (Processor, PreviewStartTellsTheHostTheBendRange)
     Notified listener;
     plugin->setParameter (2, 0.3f);
     plugin->addListener (&listener);
-    plugin->getController().startPreview (120);
+    plugin->getController().getPreview().start (120);
     plugin->removeListener (&listener);
 
     EXPECT_EQ (plugin->getParameter (2), 0.8f);
