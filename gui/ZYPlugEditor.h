@@ -74,7 +74,8 @@ public:
 
     // The parameter a control drives, or -1.
     int parameterIndexOf (const juce::Component* control) const;
-    // Where the value box goes for a parameter; empty where it stays put.
+    // Where the value box goes for a parameter (its row of the parameter
+    // table, HXParameter::table); empty where it stays put.
     static juce::Rectangle<int> valueBoxBounds (int parameterIndex);
     // The cell of a picture number in the instrument sheet; empty outside it.
     static juce::Rectangle<int> spriteCell (int imageNumber);
