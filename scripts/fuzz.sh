@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the fuzz harnesses of the file readers (clang, libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer; a build folder of their own, build-fuzz) and runs them.
+# Builds the fuzz harnesses of the file readers (the libFuzzer programs of the sanitizer build,
+# scripts/sanitizer-build.sh: clang, AddressSanitizer and UndefinedBehaviorSanitizer) in build-fuzz,
+# or in the folder FUZZ_BUILD_DIR names (scripts/test.sh: its build-asan), and runs them.
 #
 #   fuzz.sh                  a short, deterministic run of every harness (part of scripts/test.sh)
 #   fuzz.sh NAME SECONDS     one harness for that long, keeping what it learns in build-fuzz/work/NAME
 #
-# Harnesses: engine_stream, user_patches, definitions, wav_zone (tests/fuzz). An input that makes a
+# Harnesses: every one tests/fuzz/CMakeLists.txt adds (the build lists them). An input that makes a
 # harness fail is left in build-fuzz/findings/NAME/; once the fault is mended, copy it into
 # tests/fuzz/regressions/NAME/, where the tests replay it for good.
 set -euo pipefail
@@ -13,7 +14,6 @@ cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 JOBS=${JOBS:-$(nproc)}
-HARNESSES=(engine_stream user_patches definitions wav_zone)
 # An input slower than this (wall clock) is reported as a finding. Every input takes milliseconds;
 # a long run beside other work on a loaded machine can stall one for seconds, so give it more room.
 INPUT_TIMEOUT=${FUZZ_INPUT_TIMEOUT:-10}
@@ -21,11 +21,12 @@ INPUT_TIMEOUT=${FUZZ_INPUT_TIMEOUT:-10}
 SHORT_RUNS=${FUZZ_RUNS:-200000}
 SHORT_SECONDS=${FUZZ_SECONDS:-30}
 
-# FUZZ_NO_BUILD=1 runs the harnesses as built (for several long runs side by side).
+# FUZZ_NO_BUILD=1 runs the harnesses as built (for several long runs side by side, or after
+# scripts/test.sh has built them with everything else).
 if [ -z "${FUZZ_NO_BUILD:-}" ]; then
-  CC=clang CXX=clang++ cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DZY_FUZZ=ON >/dev/null
-  cmake --build "$BUILD" -j "$JOBS" --target "${HARNESSES[@]/#/fuzz_}"
+  JOBS=$JOBS bash scripts/sanitizer-build.sh "$BUILD" fuzz_harnesses
 fi
+mapfile -t HARNESSES < "$BUILD/tests/fuzz/fuzz_harnesses.txt"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config
+  build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   juce-modules-source fst-dev
   libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev

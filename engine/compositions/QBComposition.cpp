@@ -69,7 +69,8 @@ QBComposition::QBComposition (const RWCString& aliasName, QBRhythmicSequence* it
       valueB_ (0),
       valueC_ (0),
       valueD_ (0),
-      controlTrack_ (this, controlTrackName),
+      // A preview is never stored or read: its control track keeps a plain track's defaults.
+      controlTrack_(),
       tempo_ (tempo),
       length_ (length),
       legacyLoopStart_ (0, 1),

@@ -4,7 +4,8 @@
 // instrument track renders the item. Stored as the content of a ".krc" file.
 //
 // The composition owns its tracks, its loop ranges and its control track; each refers back to it as its
-// owner. While a composition is read its file version holds the file's tag, which its tracks compare.
+// owner, except the control track of a preview, which is a default track (no owner, no name, level 80).
+// While a composition is read its file version holds the file's tag, which its tracks compare.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,7 +36,7 @@ public:
     // The "Current Item" composition that previews `item` (a sequence of a loaded catalogue) with the sound
     // set of the instrument alias `aliasName`: one instrument track, tempo `tempo` and length `length`
     // (the item's tempo and current length), value A the duration of `cycles` cycles in tenths of a second
-    // (at least 1). A tempo of 0 raises GTFractionError before anything is built.
+    // (at least 1), a default control track. A tempo of 0 raises GTFractionError before anything is built.
     QBComposition (const RWCString& aliasName, QBRhythmicSequence* item, const GTFraction& tempo,
                    const GTFraction& length, int cycles = 3);
     QBComposition& operator= (const QBComposition&) = delete;

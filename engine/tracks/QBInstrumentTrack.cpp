@@ -1,9 +1,10 @@
 #include "tracks/QBInstrumentTrack.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <exception>
+#include <limits>
+#include <numeric>
 #include <string>
-#include <vector>
 
 #include "catalogue/QBFactory.h"
 #include "catalogue/QBFolder.h"
@@ -36,63 +37,81 @@ struct CurvePoint
     GTFraction val;
 };
 
-// The "pos:val" pairs of a curve text, up to the first empty piece. A piece without ':' raises
-// GTFractionError.
-std::vector<CurvePoint> curvePoints (const RWCString& curve)
-{
-    std::vector<CurvePoint> points;
-    const std::string text (curve.data(), curve.length());
-    std::size_t from = 0;
-    while (from <= text.size())
-    {
-        std::size_t end = text.find (';', from);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string piece = text.substr (from, end - from);
-        if (piece.empty())
-            break;
-        const std::size_t colon = piece.find (':');
-        if (colon == std::string::npos)
-            throw GTFractionError ("curve point without ':'");
-        points.push_back ({ GTFraction (RWCString (piece.substr (0, colon).c_str())),
-                            GTFraction (RWCString (piece.substr (colon + 1).c_str())) });
-        from = end + 1;
-    }
-    if (points.empty())
-        throw GTFractionError ("curve without points");
-    return points;
-}
-
-// Walks the pairs of a curve as the glide's positions rise.
+// Walks the "pos:val" pairs of a curve text as the glide's positions rise, reading each pair only when the
+// glide reaches it: a pair that cannot be read (a piece without ':', a zero denominator) raises
+// GTFractionError there, after the bends before it were sent. The pairs end at the first empty piece.
 class CurveReader
 {
 public:
-    explicit CurveReader (const RWCString& curve) : points_ (curvePoints (curve)) {}
-
-    // The curve's value at x (0..400), reading pairs on while their position is at or below x; past the
-    // last pair the last segment goes on. Two pairs at one position divide by zero (GTFractionError),
-    // except at the glide's end, which takes the value of the pair there.
-    GTFraction valueAt (const GTFraction& x, bool atEnd = false)
+    // Reads the first pair; a curve without one raises GTFractionError.
+    explicit CurveReader (const RWCString& curve) : text_ (curve.data(), curve.length())
     {
-        while (x >= current().pos && next_ + 1 < points_.size())
-        {
-            prevPos_ = current().pos;
-            prevVal_ = current().val;
-            ++next_;
-        }
-        if (atEnd && current().pos.isEqual (&prevPos_))
-            return current().val;
-        return prevVal_ + (current().val - prevVal_) * (x - prevPos_) / (current().pos - prevPos_);
+        if (! readPair (current_))
+            throw GTFractionError ("curve without points");
     }
 
-private:
-    const CurvePoint& current() const { return points_[next_]; }
+    // The curve's value at x (0..400), reading pairs on while their position is at or below x; past the
+    // last pair the last segment goes on. Two pairs at one position divide by zero (GTFractionError).
+    GTFraction valueAt (const GTFraction& x)
+    {
+        CurvePoint next;
+        while (x >= current_.pos && readPair (next))
+        {
+            prevPos_ = current_.pos;
+            prevVal_ = current_.val;
+            current_ = next;
+        }
+        return prevVal_ + (current_.val - prevVal_) * (x - prevPos_) / (current_.pos - prevPos_);
+    }
 
-    std::vector<CurvePoint> points_;
-    std::size_t next_ = 0;
+    // The value of the last pair read; the glide's end takes it without reading further.
+    const GTFraction& lastValue() const { return current_.val; }
+
+private:
+    // The next pair into `point`; false when the pairs have ended.
+    bool readPair (CurvePoint& point)
+    {
+        if (ended_ || from_ > text_.size())
+            return false;
+        std::size_t end = text_.find (';', from_);
+        if (end == std::string::npos)
+            end = text_.size();
+        const std::string piece = text_.substr (from_, end - from_);
+        from_ = end + 1;
+        if (piece.empty())
+        {
+            ended_ = true;
+            return false;
+        }
+        const std::size_t colon = piece.find (':');
+        if (colon == std::string::npos)
+            throw GTFractionError ("curve point without ':'");
+        point = { GTFraction (RWCString (piece.substr (0, colon).c_str())),
+                  GTFraction (RWCString (piece.substr (colon + 1).c_str())) };
+        return true;
+    }
+
+    std::string text_;
+    std::size_t from_ = 0;
+    bool ended_ = false;
+    CurvePoint current_;
     GTFraction prevPos_;
     GTFraction prevVal_;
 };
+
+// The position (done x 400 / span) of a glide's step on the curve's scale, computed in 64 bits; a value
+// the fraction cannot hold (a glide of millions of ticks) raises GTFractionError.
+GTFraction glidePosition (std::uint64_t done, std::uint64_t span)
+{
+    std::uint64_t n = done * 400;
+    const std::uint64_t g = std::gcd (n, span);
+    n /= g;
+    span /= g;
+    if (n > static_cast<std::uint64_t> (std::numeric_limits<std::int32_t>::max())
+        || span > std::numeric_limits<std::uint32_t>::max())
+        throw GTFractionError ("glide position does not fit 32 bits");
+    return GTFraction (static_cast<std::int32_t> (n), static_cast<std::uint32_t> (span));
+}
 
 } // namespace
 
@@ -274,11 +293,13 @@ void QBInstrumentTrack::renderMeend (std::uint32_t start, std::uint32_t end, std
     if (end % 4 != 0)
         end = clearLowBits (end) + 4;
 
+    // The glide stays within the pitch wheel's swing; a stored amount may be any number.
     const std::int32_t offset = pitchOffset_;
-    if (offset + amount > 8)
-        amount = 8 - offset;
-    if (offset + amount < -8)
-        amount = -8 - offset;
+    std::int64_t glide = amount;
+    if (offset + glide > 8)
+        glide = 8 - static_cast<std::int64_t> (offset);
+    if (offset + glide < -8)
+        glide = -8 - static_cast<std::int64_t> (offset);
 
     std::uint32_t step = 4;
     std::uint32_t k = (end - start) / 4;
@@ -291,17 +312,14 @@ void QBInstrumentTrack::renderMeend (std::uint32_t start, std::uint32_t end, std
     try
     {
         CurveReader reader (curve);
-        const GTFraction size (std::abs (amount), 800);
+        const GTFraction size (static_cast<std::int32_t> (glide < 0 ? -glide : glide), 800);
         const GTFraction base = GTFraction::fromSigned (offset, 8);
-        const GTFraction span (static_cast<std::int32_t> (end - start), 1);
-        for (std::uint32_t t = start; t < end; t += step)
-        {
-            const GTFraction x = GTFraction (static_cast<std::int32_t> (t - start) * 400, 1) / span;
-            sendPitchBend (t, channel, reader.valueAt (x) * size + base);
-        }
-        // The glide reaches the curve's value at its end.
-        sendPitchBend (end + 4, channel, reader.valueAt (GTFraction (400, 1), true) * size + base);
-        pitchOffset_ = offset + amount;
+        for (std::uint64_t t = start; t < end; t += step)
+            sendPitchBend (static_cast<std::uint32_t> (t), channel,
+                           reader.valueAt (glidePosition (t - start, end - start)) * size + base);
+        // The glide ends on the value of the last pair it reached.
+        sendPitchBend (end + 4, channel, reader.lastValue() * size + base);
+        pitchOffset_ = static_cast<std::int32_t> (offset + glide);
     }
     catch (const std::exception&)
     {
@@ -312,6 +330,10 @@ void QBInstrumentTrack::renderMeend (std::uint32_t start, std::uint32_t end, std
 void QBInstrumentTrack::rampExpression (std::uint32_t start, std::uint32_t end, std::int32_t from, std::int32_t to,
                                         std::int32_t channel)
 {
+    // The values are controller values: a stored number beyond 0..127 ramps only as far as the controller goes,
+    // so a ramp sends at most one event per value step.
+    from = std::clamp (from, 0, 127);
+    to = std::clamp (to, 0, 127);
     const std::uint32_t last = clearLowBits (end);
     const std::uint32_t first = clearLowBits (start) + 4;
     if (first == last || from == to)
@@ -346,8 +368,9 @@ void QBInstrumentTrack::renderExpressionCurves (const RWOrdered& points, const G
     const GTFraction cycleStart =
         GTFraction::fromSigned (QBPreferences::getTickOffset(), 1) + ticksPerBeat * length * position;
     const auto tickOf = [&] (const QBSequencedPoint& point) {
-        const GTFraction within =
-            GTFraction::fromSigned (point.getUnit() - 1, 1) + GTFraction::fromSigned (point.getPercent(), 100);
+        // Units count from 1; the fraction's checked arithmetic refuses a unit it cannot hold.
+        const GTFraction within = GTFraction::fromSigned (point.getUnit(), 1) - GTFraction (1, 1)
+                                  + GTFraction::fromSigned (point.getPercent(), 100);
         return cycleStart + ticksPerBeat * within / speed;
     };
     const auto* firstPoint = static_cast<const QBSequencedPoint*> (points.at (0));

@@ -74,9 +74,9 @@ public:
     void sendPitchBend (std::uint32_t tick, std::int32_t channel, const GTFraction& f);
     // Pitch offset := eighths; then the bend eighths / 8.
     void sendPitchOffset (std::uint32_t tick, std::int32_t channel, std::int32_t eighths);
-    // Controller 11 from value `from` at the start to `to` at the end, on 4-tick steps: at most one event
-    // per 4 ticks, the first 4 ticks after the start's block; `to` is sent only when a step lands on the
-    // end's block.
+    // Controller 11 from value `from` at the start to `to` at the end, as many steps as the values differ
+    // but at most one per 4 ticks, the first 4 ticks after the start's block; `to` is sent only when a step
+    // lands on the end's block. Both values are held to 0..127, so a ramp has at most 127 steps.
     void rampExpression (std::uint32_t start, std::uint32_t end, std::int32_t from, std::int32_t to,
                          std::int32_t channel);
     // The ramps between the expression points (QBSequencedPoint) of one cycle of `length` beats at cycle
@@ -85,7 +85,8 @@ public:
                                  const GTFraction& speed);
     // One glide from start to end of `amount` eighths of the pitch-wheel swing along the curve text
     // ("pos:val;" pairs, positions 0..400, values in percent); the pitch offset then holds the glide's end.
-    // A curve that cannot be read logs "Meend ERROR!" and leaves the pitch offset.
+    // The pairs are read as the glide reaches them: at a pair that cannot be read the bends already sent
+    // stay, "Meend ERROR!" is logged and the pitch offset is left.
     void renderMeend (std::uint32_t start, std::uint32_t end, std::int32_t amount, std::int32_t channel,
                       const RWCString& curve);
 

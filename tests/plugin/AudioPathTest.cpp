@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -115,6 +121,23 @@ int firstNonZero (const juce::AudioBuffer<float>& b)
             return i;
 
     return -1;
+}
+
+// Whether thread `tid` of this process sleeps in the kernel until the lock
+// word at `address` changes: the system call it is blocked in (Linux), a
+// futex wait on that word. A juce::CriticalSection is a pthread mutex whose
+// first word is the one its waiters sleep on.
+bool waitsOnLock (pid_t tid, const juce::CriticalSection& lock)
+{
+    static_assert (sizeof (juce::CriticalSection) == sizeof (pthread_mutex_t));
+    std::ifstream file ("/proc/self/task/" + std::to_string (tid) + "/syscall");
+    long number = -1;
+    std::string word;
+
+    if (! (file >> number >> word) || number != SYS_futex)
+        return false;
+
+    return std::stoull (word, nullptr, 16) == (std::uintptr_t) &lock;
 }
 
 void fillPattern (juce::AudioBuffer<float>& b)
@@ -365,24 +388,31 @@ TEST_F (AudioPath, ABlockWaitingForTheSamplerLockSeesTheStateSetMeanwhile)
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
 
-    std::atomic<bool> started { false };
+    std::atomic<pid_t> audioThread { 0 };
     std::thread audio;
+    bool reached = false;
 
     {
-        const juce::ScopedLock sl (controller->getSynth().getLock());
+        const auto& lock = controller->getSynth().getLock();
+        const juce::ScopedLock sl (lock);
         audio = std::thread ([&] {
-            started = true;
+            audioThread = (pid_t) syscall (SYS_gettid);
             controller->processBlock (buffer, midi);
         });
 
-        while (! started.load())
-            std::this_thread::yield();
+        // The block has reached the lock once its thread sleeps on it (a
+        // minute without that is a failure, not a reason to wait on).
+        const auto giveUp = juce::Time::getMillisecondCounter() + 60000;
 
-        // Gives the block the time to reach the lock; a correct audio path waits there whatever the delay.
-        std::this_thread::sleep_for (std::chrono::milliseconds (100));
-        controller->setPlayState (zyPlayHostMidi);
+        while (! (reached = audioThread.load() != 0 && waitsOnLock (audioThread.load(), lock))
+               && juce::Time::getMillisecondCounter() < giveUp)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+
+        if (reached)
+            controller->setPlayState (zyPlayHostMidi);
     }
 
     audio.join();
+    ASSERT_TRUE (reached) << "the block never waited for the sampler's lock";
     EXPECT_GT (buffer.getMagnitude (0, 0, 256), 0.0f);
 }

@@ -13,6 +13,7 @@ namespace
 {
 ZYHostTransport* currentTransport = nullptr;
 VstTimeInfo timeInfo {};
+bool timeInfoGiven = false;
 std::mutex automationLock;
 std::vector<ZYAutomation> automation;
 
@@ -40,6 +41,7 @@ VstTimeInfo* fillTimeInfo()
         timeInfo.flags |= kVstTempoValid | kVstPpqPosValid | kVstBarsValid;
     }
 
+    timeInfoGiven = true;
     return &timeInfo;
 }
 
@@ -88,6 +90,11 @@ VstIntPtr VSTCALLBACK hostCallback (AEffect*, int opcode, int index, VstIntPtr, 
     }
 }
 } // namespace
+
+const VstTimeInfo* zyLastTimeInfo()
+{
+    return timeInfoGiven ? &timeInfo : nullptr;
+}
 
 std::vector<ZYAutomation> zyTakeAutomation()
 {

@@ -89,6 +89,9 @@ private:
     std::vector<std::vector<float>> inputs;
 };
 
+// The time information last given to a plug-in (audioMasterGetTime); null before the first.
+const VstTimeInfo* zyLastTimeInfo();
+
 // Parameter automation the plug-ins reported (audioMasterAutomate), in order.
 struct ZYAutomation
 {

@@ -19,10 +19,12 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <iterator>
 #include <limits>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -58,6 +60,8 @@ const char* const usage =
     "  --cycles N             cycles of the export, 1..999 (default 1)\n"
     "  --preview              play the item's preview instead of MIDI input, in real time (needs --out)\n"
     "  --halve, --double      halve or double the preview's speed once it plays (repeatable, in order)\n"
+    "  --clock-log FILE       write the millisecond counter just before and after the preview's start and\n"
+    "                         each of its blocks, with the tempo and position given (needs --preview)\n"
     "Settings are applied in the order above: state, program, parameters, then --save-state and --info,\n"
     "then playing. When the library is used, the host first processes one block, then applies --list,\n"
     "--folder and --item, --export-midi, then --preview (and its speed changes) before the other blocks.\n";
@@ -88,7 +92,7 @@ struct Options
 
     // The library.
     bool list = false, preview = false;
-    std::string folder, item, exportMidi;
+    std::string folder, item, exportMidi, clockLog;
     int cycles = 1;
     std::vector<int> speedChanges; // -1 halve, +1 double, in order
 
@@ -221,6 +225,8 @@ Options parseArguments (int argc, char** argv)
             o.item = value();
         else if (a == "--export-midi")
             o.exportMidi = value();
+        else if (a == "--clock-log")
+            o.clockLog = value();
         else if (a == "--halve")
             o.speedChanges.push_back (-1);
         else if (a == "--double")
@@ -284,6 +290,9 @@ Options parseArguments (int argc, char** argv)
 
     if (! o.speedChanges.empty() && ! o.preview)
         throw UsageError ("--halve and --double need --preview");
+
+    if (! o.clockLog.empty() && ! o.preview)
+        throw UsageError ("--clock-log needs --preview");
 
     if (! o.item.empty() && o.folder.empty())
         throw UsageError ("--item needs --folder");
@@ -612,11 +621,65 @@ void exportMidi (ZYVstPlugin& plugin, const Options& o)
         throw std::runtime_error ("cannot write " + o.exportMidi);
 }
 
-void startPreview (ZYVstPlugin& plugin, const Options& o)
+// The preview's clock as the host saw it. The plug-in's preview reads the
+// process's monotonic millisecond counter (juce::Time::getMillisecondCounter)
+// when it starts and in each block; the host reads the same counter just
+// before and just after each of those calls, so every reading of the plug-in
+// lies between the two. With the tempo and position the host gave, a test
+// learns from it where the preview put each note, however late a block came.
+//
+//   start BEFORE AFTER TEMPO PPQ       (tempo 0: the host gave none)
+//   block FIRST-SAMPLE SAMPLES BEFORE AFTER
+class ClockLog
+{
+public:
+    explicit ClockLog (std::string pathIn) : path (std::move (pathIn)) {}
+
+    template <typename Call>
+    void start (Call&& call)
+    {
+        const auto before = juce::Time::getMillisecondCounter();
+        call();
+        const auto after = juce::Time::getMillisecondCounter();
+        const auto* given = zyLastTimeInfo();
+        const bool hasTempo = given != nullptr && (given->flags & kVstTempoValid) != 0;
+        lines << "start " << before << " " << after << " " << std::setprecision (17) << (hasTempo ? given->tempo : 0.0)
+              << " " << (hasTempo ? given->ppqPos : 0.0) << "\n";
+    }
+
+    template <typename Call>
+    void block (std::int64_t firstSample, int numSamples, Call&& call)
+    {
+        const auto before = juce::Time::getMillisecondCounter();
+        call();
+        const auto after = juce::Time::getMillisecondCounter();
+        lines << "block " << firstSample << " " << numSamples << " " << before << " " << after << "\n";
+    }
+
+    void write() const
+    {
+        if (path.empty())
+            return;
+
+        std::ofstream out (path);
+        out << lines.str();
+
+        if (! out)
+            throw std::runtime_error ("cannot write " + path);
+    }
+
+private:
+    std::string path;
+    std::ostringstream lines;
+};
+
+void startPreview (ZYVstPlugin& plugin, const Options& o, ClockLog& clockLog)
 {
     ZYVendorCall call;
+    std::intptr_t started = 0;
+    clockLog.start ([&] { started = vendorCall (plugin, zyVendorPreview, call); });
 
-    if (vendorCall (plugin, zyVendorPreview, call) != 1)
+    if (started != 1)
         throw std::runtime_error ("the plug-in cannot preview (is an item selected?)");
 
     for (const int change : o.speedChanges)
@@ -732,6 +795,7 @@ int run (const Options& options)
 
     std::int64_t pos = 0;
     const auto wallStart = std::chrono::steady_clock::now();
+    ClockLog clockLog (o.clockLog);
 
     if (usesLibrary)
     {
@@ -753,23 +817,32 @@ int run (const Options& options)
             exportMidi (first, o);
 
         if (o.preview)
-            startPreview (first, o);
+            startPreview (first, o, clockLog);
     }
 
     if (plays)
     {
         for (; pos < total; pos += block)
         {
+            const int n = (int) std::min<std::int64_t> (block, total - pos);
+
             // The preview runs on the plug-in's own wall clock: its blocks are
             // given at the pace they would be played.
             if (o.preview)
+            {
                 std::this_thread::sleep_until (wallStart
                                                + std::chrono::duration_cast<std::chrono::steady_clock::duration> (
                                                    std::chrono::duration<double> ((double) pos / rate)));
-
-            processBlock (pos, (int) std::min<std::int64_t> (block, total - pos), true);
+                clockLog.block (pos, n, [&] { processBlock (pos, n, true); });
+            }
+            else
+            {
+                processBlock (pos, n, true);
+            }
         }
     }
+
+    clockLog.write();
 
     for (auto& layer : layers)
         layer.plugin->stop();

@@ -111,8 +111,10 @@ TEST (CurrentItemComposition, HoldsOneInstrumentTrackForTheItem)
     EXPECT_EQ (composition.getFloatG(), 0.0f);
     EXPECT_EQ (frac (composition.getFractionI()), "1/1");
     EXPECT_EQ (composition.getLoopRanges().entries(), 0u);
-    EXPECT_EQ (composition.getControlTrack().getName(), RWCString ("Control"));
-    EXPECT_EQ (composition.getControlTrack().getOwner(), &composition);
+    // The preview's control track is a default track: no name, no owner, level 80.
+    EXPECT_EQ (composition.getControlTrack().getName(), RWCString (""));
+    EXPECT_EQ (composition.getControlTrack().getOwner(), nullptr);
+    EXPECT_EQ (composition.getControlTrack().getLevel(), 80);
 
     ASSERT_EQ (composition.getTracks().entries(), 1u);
     auto* track = dynamic_cast<QBInstrumentTrack*> (composition.getTrack (0));
@@ -234,6 +236,16 @@ TEST (CompositionStream, ADefaultCompositionStartsWithTheTagAndTheIntsInStoredOr
     EXPECT_NE (text.find ("8.9999997615814209e-001"), std::string::npos) << "float F";
 }
 
+// A composition made by the object factory has the control track "Control", owned, at the engine's track
+// level.
+TEST (CompositionStream, ADefaultCompositionOwnsItsControlTrack)
+{
+    QBComposition composition;
+    EXPECT_EQ (composition.getControlTrack().getName(), RWCString ("Control"));
+    EXPECT_EQ (composition.getControlTrack().getOwner(), &composition);
+    EXPECT_EQ (composition.getControlTrack().getLevel(), 100);
+}
+
 TEST (CompositionStream, WhatIsWrittenReadsBackTheSame)
 {
     QBComposition composition;
@@ -292,6 +304,11 @@ std::string controlTrack (const std::string& version)
         guts += num (0);
     if (version >= "HV308")
         guts += num (1);
+    if (version >= "HV311")
+        for (int i = 0; i < 11; ++i)
+            guts += num (i);
+    if (version >= "HV312")
+        guts += list ({});
     return frame (314, guts);
 }
 
@@ -358,6 +375,60 @@ INSTANTIATE_TEST_SUITE_P (
                                   olderComposition ("HV308", num (0) + fraction (2, 1) + fraction (4, 1)), false, 0, 0,
                                   0 }),
     [] (const ::testing::TestParamInfo<GateCase>& row) { return std::string (row.param.name); });
+
+// The tags just below, at and just above each gate of a composition ("HV306" legacy loop, "HV311" loop
+// ranges, "HV312" floats, text and fraction I, "HV313" the newest that reads). Each file holds the fields
+// of its tag: a legacy loop switched on from 2/1 to 4/1, a stored range from 96 to 192, float F 0.25.
+TEST (CompositionStream, EachGateAtItsBoundaryTag)
+{
+    const QBLoopRange stored (96, 192, 1, nullptr);
+    const std::string range = write (&stored);
+    const struct
+    {
+        const char* tag;
+        bool legacyLoop;
+        bool ranges;
+        bool floats;
+        std::int32_t start; // of the one range; -1: no range
+        std::int32_t end;
+    } rows[] = {
+        { "HV305", false, false, false, -1, -1 },   { "HV306", true, false, false, 480, 1440 },
+        { "HV307", true, false, false, 480, 1440 }, { "HV310", true, false, false, 480, 1440 },
+        { "HV311", true, true, false, 96, 192 },    { "HV312", true, true, true, 96, 192 },
+        { "HV313", true, true, true, 96, 192 },
+    };
+    for (const auto& row : rows)
+    {
+        std::string loop;
+        if (row.legacyLoop)
+            loop += num (1) + fraction (2, 1) + fraction (4, 1);
+        if (row.ranges)
+            loop += list ({ range });
+        if (row.floats)
+            loop += "2.5e-001\n5.0e-001\n" + str ("h") + fraction (3, 4);
+        std::unique_ptr<QBComposition> read = streamtest::read<QBComposition> (olderComposition (row.tag, loop));
+        ASSERT_TRUE (read) << row.tag;
+        EXPECT_EQ (read->getControlTrack().getLevel(), 100) << row.tag;
+        EXPECT_EQ (read->getLegacyLoopSwitch(), 0u) << row.tag;
+        ASSERT_EQ (read->getLoopRanges().entries(), row.start < 0 ? 0u : 1u) << row.tag;
+        if (row.start >= 0)
+        {
+            const auto* first = static_cast<const QBLoopRange*> (read->getLoopRanges().at (0));
+            EXPECT_EQ (first->getStart(), row.start) << row.tag;
+            EXPECT_EQ (first->getEnd(), row.end) << row.tag;
+            EXPECT_EQ (first->getEnabled(), 1) << row.tag;
+        }
+        EXPECT_EQ (read->getFloatF(), row.floats ? 0.25f : 0.9f) << row.tag;
+        EXPECT_EQ (read->getFloatG(), row.floats ? 0.5f : 0.0f) << row.tag;
+        EXPECT_EQ (read->getTextH(), RWCString (row.floats ? "h" : "")) << row.tag;
+        EXPECT_EQ (frac (read->getFractionI()), row.floats ? "3/4" : "1/1") << row.tag;
+        EXPECT_EQ (read->getFileVersion(), RWCString ("HV313")) << row.tag;
+    }
+    // Just above the newest tag the file fails its read, whatever it holds.
+    const std::string newer = olderComposition ("HV314", num (1) + fraction (2, 1) + fraction (4, 1) + list ({ range })
+                                                             + "2.5e-001\n5.0e-001\n" + str ("h") + fraction (3, 4));
+    EXPECT_NE (readError (newer).find ("newer version"), std::string::npos);
+}
 
 TEST (CompositionStream, AFileOfANewerVersionFailsTheRead)
 {

@@ -12,6 +12,8 @@
 #include "instruments/QBInstrumentPart.h"
 #include "instruments/QBInstrumentSound.h"
 #include "notes/QBSwar.h"
+#include "rw/RWCollectableInt.h"
+#include "rw/RWOrdered.h"
 
 namespace
 {
@@ -27,6 +29,26 @@ std::string partText (bool withTrailingInts)
     if (withTrailingInts)
         guts += num (1) + num (7) + num (8) + num (9);
     return frame (310, guts);
+}
+
+// An object read from a list where a marker follows it; the marker must come out intact, so that the object
+// read no more and no less than its own fields.
+template <class T>
+std::unique_ptr<T> readBeforeMarker (const std::string& text, const char* tag)
+{
+    FileVersion version (tag);
+    std::unique_ptr<RWOrdered> held = read<RWOrdered> (list ({ text, integer (77) }));
+    if (! held || held->entries() != 2)
+    {
+        ADD_FAILURE() << tag << ": not the list written";
+        return nullptr;
+    }
+    std::unique_ptr<T> object (dynamic_cast<T*> (held->at (0)));
+    std::unique_ptr<RWCollectable> marker (held->at (1));
+    held->clear();
+    const auto* next = dynamic_cast<const RWCollectableInt*> (marker.get());
+    EXPECT_TRUE (next != nullptr && next->value() == 77) << tag;
+    return object;
 }
 
 TEST (InstrumentPartStream, FromHV306OnTheFourIntsFollowTheOwner)
@@ -65,6 +87,27 @@ TEST (InstrumentPartStream, BeforeHV306TheReadStopsAfterTheOwner)
     part = read<QBInstrumentPart> (partText (false));
     ASSERT_TRUE (part);
     EXPECT_EQ (part->getSpareLong1(), 5u);
+}
+
+// The four ints after the owner are stored from "HV306" on: the tags just below, at and just above the
+// gate, each part followed in its list by a marker that must come out intact.
+TEST (InstrumentPartStream, TrailingIntsAroundHV306)
+{
+    const struct
+    {
+        const char* tag;
+        bool stored;
+    } rows[] = { { "HV305", false }, { "HV306", true }, { "HV307", true } };
+    for (const auto& row : rows)
+    {
+        std::unique_ptr<QBInstrumentPart> part = readBeforeMarker<QBInstrumentPart> (partText (row.stored), row.tag);
+        ASSERT_TRUE (part) << row.tag;
+        EXPECT_EQ (part->getSpareLong1(), 5u) << row.tag;
+        EXPECT_EQ (part->getAltChannel(), row.stored ? 1 : 0) << row.tag;
+        EXPECT_EQ (part->getSpareInt1(), row.stored ? 7 : 0) << row.tag;
+        EXPECT_EQ (part->getSpareInt3(), row.stored ? 8 : -1) << row.tag;
+        EXPECT_EQ (part->getSpareInt2(), row.stored ? 9 : -1) << row.tag;
+    }
 }
 
 TEST (InstrumentPartStream, WrittenPartReadsBackWithItsSounds)
@@ -174,22 +217,21 @@ INSTANTIATE_TEST_SUITE_P (Names, DegreeKeyedNameTest,
                                              NameCase { "Dugg", false }, NameCase { "duggi", false },
                                              NameCase { "A Tumbi", false }, NameCase { "Sitar", false }));
 
+// The note-name style is stored from "HV308" on: the tags just below, at and just above the gate.
 TEST (InstrumentStream, NoteNameStyleFromHV308On)
 {
-    const std::string older = frame (305, str ("Veena") + list ({}) + num (0));
-    const std::string newer = frame (305, str ("Veena") + list ({}) + num (0) + num (2));
+    const struct
     {
-        FileVersion version ("HV306");
-        std::unique_ptr<QBInstrument> veena = read<QBInstrument> (older);
-        ASSERT_TRUE (veena);
-        EXPECT_EQ (veena->getNoteNameStyle(), 1);
-    }
+        const char* tag;
+        bool stored;
+    } rows[] = { { "HV306", false }, { "HV307", false }, { "HV308", true }, { "HV309", true }, { "HV312", true } };
+    for (const auto& row : rows)
     {
-        FileVersion version ("HV312");
-        std::unique_ptr<QBInstrument> veena = read<QBInstrument> (newer);
-        ASSERT_TRUE (veena);
-        EXPECT_EQ (veena->getNoteNameStyle(), 2);
-        EXPECT_EQ (veena->getCurrentCatalogue(), nullptr);
+        const std::string text = frame (305, str ("Veena") + list ({}) + num (0) + (row.stored ? num (2) : ""));
+        std::unique_ptr<QBInstrument> veena = readBeforeMarker<QBInstrument> (text, row.tag);
+        ASSERT_TRUE (veena) << row.tag;
+        EXPECT_EQ (veena->getNoteNameStyle(), row.stored ? 2 : 1) << row.tag;
+        EXPECT_EQ (veena->getCurrentCatalogue(), nullptr) << row.tag;
     }
 }
 

@@ -74,7 +74,8 @@ TEST (SequencedPoint, LayoutByCatalogueVersion)
         int percent;
     } rows[] = { { "HV303", frame (40, num (3) + num (4)) + num (90), 1, 0 },
                  { "HV250", frame (40, num (3) + num (4)) + num (90), 1, 0 },
-                 { "HV304", num (3) + num (25) + num (90), 3, 25 } };
+                 { "HV304", num (3) + num (25) + num (90), 3, 25 },
+                 { "HV305", num (3) + num (25) + num (90), 3, 25 } };
     for (const auto& row : rows)
     {
         CatalogueBeingRead catalogue (row.tag);

@@ -119,26 +119,42 @@ INSTANTIATE_TEST_SUITE_P (
                          + (c.shape < 0 ? std::string ("none") : std::to_string (c.shape)));
     });
 
-// Which fields each layout holds: the override is read inside a list, followed by a marker that must
-// come out intact.
+// Which fields each layout holds, at the tags just below, at and just above each gate ("HV300", "HV308",
+// "HV310"): the override is read inside a list, followed by a marker that must come out intact.
 TEST (SpecificSequenceGates, EachLayoutReadsItsFields)
 {
+    enum Layout
+    {
+        legacy,  // before "HV300": legacy strokes, names and numbers, no glide
+        noShape, // the glide without its shape
+        shape,   // the shape and number 3 as well
+        curve    // the curve text as well
+    };
     const struct
     {
         const char* tag;
-        bool shapeStored;
-        bool curveStored;
-    } rows[] = {
-        { "HV300", false, false }, { "HV308", true, false }, { "HV310", true, true }, { "HV312", true, true }
-    };
+        Layout layout;
+    } rows[] = { { "HV299", legacy },  { "HV300", noShape }, { "HV301", noShape },
+                 { "HV307", noShape }, { "HV308", shape },   { "HV309", shape },
+                 { "HV310", curve },   { "HV311", curve },   { "HV312", curve } };
     for (const auto& row : rows)
     {
-        std::string guts =
-            str ("Tihai") + str ("above") + str ("Dhin") + num (4) + num (5) + nil() + num (1) + num (-2) + num (95);
-        if (row.shapeStored)
-            guts += num (1) + num (7);
-        if (row.curveStored)
-            guts += str ("100:0;400:50");
+        std::string guts;
+        if (row.layout == legacy)
+        {
+            // No legacy strokes (nil, nil); each number is preceded by an int that is dropped.
+            guts = str ("Tihai") + nil() + nil() + str ("above") + str ("Dhin") + num (9) + num (4) + num (9) + num (5)
+                   + nil();
+        }
+        else
+        {
+            guts = str ("Tihai") + str ("above") + str ("Dhin") + num (4) + num (5) + nil() + num (1) + num (-2)
+                   + num (95);
+            if (row.layout == shape || row.layout == curve)
+                guts += num (1) + num (7);
+            if (row.layout == curve)
+                guts += str ("100:0;400:50");
+        }
         CatalogueBeingRead catalogue (row.tag);
         std::unique_ptr<RWOrdered> held = read<RWOrdered> (list ({ frame (157, guts), integer (77) }));
         ASSERT_TRUE (held && held->entries() == 2) << row.tag;
@@ -152,25 +168,32 @@ TEST (SpecificSequenceGates, EachLayoutReadsItsFields)
         EXPECT_EQ (override->getNameText(), RWCString ("Tihai")) << row.tag;
         EXPECT_EQ (override->getLabelText(), RWCString ("above")) << row.tag;
         EXPECT_EQ (override->getElementText(), RWCString ("Dhin")) << row.tag;
-        EXPECT_EQ (override->getNumber1(), 4);
-        EXPECT_EQ (override->getNumber2(), 5);
-        EXPECT_TRUE (override->getStrikeNext());
-        EXPECT_EQ (override->getMeendAmount(), -2) << row.tag;
-        if (row.curveStored)
+        EXPECT_EQ (override->getNumber1(), 4) << row.tag;
+        EXPECT_EQ (override->getNumber2(), 5) << row.tag;
+        // Stored as 1 from "HV300" on; older files keep the default.
+        EXPECT_TRUE (override->getStrikeNext()) << row.tag;
+        switch (row.layout)
         {
-            EXPECT_EQ (override->getCurve(), RWCString ("100:0;400:50")) << row.tag;
-            EXPECT_EQ (override->getMeendStart(), 95) << row.tag;
-            EXPECT_EQ (override->getMeendShape(), 1) << row.tag;
-            EXPECT_EQ (override->getNumber3(), 7) << row.tag;
-        }
-        else if (row.shapeStored)
-        {
-            EXPECT_EQ (override->getCurve(), RWCString ("380:0;384:-2;388:-8;392:-20;396:-40;400:-100")) << row.tag;
-            EXPECT_EQ (override->getNumber3(), 0);
-        }
-        else
-        {
-            EXPECT_EQ (override->getCurve(), RWCString ("380:0;400:-100")) << row.tag;
+            case legacy:
+                EXPECT_EQ (override->getMeendAmount(), 0) << row.tag;
+                EXPECT_EQ (override->getCurve(), RWCString()) << row.tag;
+                break;
+            case noShape:
+                EXPECT_EQ (override->getMeendAmount(), -2) << row.tag;
+                EXPECT_EQ (override->getCurve(), RWCString ("380:0;400:-100")) << row.tag;
+                break;
+            case shape:
+                EXPECT_EQ (override->getMeendAmount(), -2) << row.tag;
+                EXPECT_EQ (override->getCurve(), RWCString ("380:0;384:-2;388:-8;392:-20;396:-40;400:-100")) << row.tag;
+                EXPECT_EQ (override->getNumber3(), 0) << row.tag;
+                break;
+            case curve:
+                EXPECT_EQ (override->getMeendAmount(), -2) << row.tag;
+                EXPECT_EQ (override->getCurve(), RWCString ("100:0;400:50")) << row.tag;
+                EXPECT_EQ (override->getMeendStart(), 95) << row.tag;
+                EXPECT_EQ (override->getMeendShape(), 1) << row.tag;
+                EXPECT_EQ (override->getNumber3(), 7) << row.tag;
+                break;
         }
     }
 }

@@ -236,6 +236,28 @@ INSTANTIATE_TEST_SUITE_P (
                     { 72 },
                     false }));
 
+// The two extra lines are stored up to "HV300" and no longer from it: each catalogue tag just below, at and
+// just above it reads the lines its file holds and then the flags that follow them.
+TEST_F (RaagProperties, ExtraLinesReadOnlyBeforeHV300)
+{
+    const struct
+    {
+        const char* tag;
+        bool older;
+    } rows[] = { { "HV299", true }, { "HV300", false }, { "HV301", false } };
+    for (const auto& row : rows)
+    {
+        Stored s;
+        s.older = row.older;
+        s.flags = { 0, 1, 0, 0, 0, 0, 0, 0, 1 };
+        CatalogueBeingRead catalogue (row.tag);
+        std::unique_ptr<QBRaagProperties> raag = readRaagThenText (raagText (s));
+        ASSERT_NE (raag, nullptr) << row.tag;
+        for (std::size_t i = 1; i <= 9; ++i)
+            EXPECT_EQ (raag->getFlag (i), i == 2 || i == 9) << row.tag << " flag " << i;
+    }
+}
+
 TEST_F (RaagProperties, AFrameOutsideACatalogueFailsTheRead)
 {
     QBRaagProperties fresh;

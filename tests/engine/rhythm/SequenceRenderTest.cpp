@@ -8,7 +8,9 @@
 
 #include "engine/rhythm/RhythmTestSupport.h"
 #include "engine/strokes/StrokeKit.h"
+#include "instruments/QBInstrumentKinds.h"
 #include "instruments/QBInstrumentPart.h"
+#include "instruments/QBInstrumentSound.h"
 #include "loops/QBSequencedPoint.h"
 #include "ornaments/QBSpecificSequence.h"
 #include "playback/QBPlaybackMgr.h"
@@ -296,6 +298,73 @@ TEST_F (SequenceRender, FixedKeysEndWithTheCycleAndWindowsMoveWithIt)
     EXPECT_EQ (sent.offs.back(), std::make_pair (1920, 38));
     EXPECT_NE (std::find (sent.offs.begin(), sent.offs.end(), std::make_pair (960, 38)), sent.offs.end());
     EXPECT_EQ (sequence.getLoopLength(), 1920);
+}
+
+// An instrument of the given kind and name as a component file gives it (reading it back is what makes its
+// name count): part "Baaj" (base key 62) with the sound "Da" (key 50), part "Chikari" (base key 76) with
+// "Ri" (key 64), neither with a range of notes. Played at Sa of octave 0 both kinds give keys 50 and 64.
+template <class Kind>
+std::unique_ptr<QBInstrument> readBackInstrument (const char* name)
+{
+    Kind built;
+    built.setName (name);
+    auto* baaj = new QBInstrumentPart ("Baaj");
+    baaj->setBaseKey (62);
+    built.addPart (baaj);
+    baaj->addSound ("Da", nullptr, nullptr, 50);
+    auto* chikari = new QBInstrumentPart ("Chikari");
+    chikari->setBaseKey (76);
+    built.addPart (chikari);
+    chikari->addSound ("Ri", nullptr, nullptr, 64);
+    streamtest::FileVersion version ("HV312");
+    return streamtest::read<QBInstrument> (streamtest::write (&built));
+}
+
+// At the end of a cycle the last note of every part ends when the instrument has fixed keys or is
+// degree-keyed by its name; a pitched instrument of another name keeps its last notes per sound and ends
+// none of them there.
+TEST_F (SequenceRender, DegreeKeyedInstrumentsEndTheirPartsNotesWithTheCycle)
+{
+    const Notes inCycle { { 960, 50 }, { 1440, 64 } };
+    const Notes withEnds { { 960, 50 }, { 1440, 64 }, { 1920, 50 }, { 1920, 64 } };
+    const struct
+    {
+        const char* label;
+        std::unique_ptr<QBInstrument> (*make) (const char*);
+        const char* name;
+        bool degreeKeyed;
+        Notes offs;
+    } rows[] = {
+        { "strings Ektara", &readBackInstrument<QBStringsInstrument>, "Ektara", true, withEnds },
+        { "wind Tumbi", &readBackInstrument<QBWindInstrument>, "Tumbi", true, withEnds },
+        { "strings Duggi Tarang", &readBackInstrument<QBStringsInstrument>, "Duggi Tarang", true, withEnds },
+        { "strings Sitar", &readBackInstrument<QBStringsInstrument>, "Sitar", false, inCycle },
+        { "wind duggi (lower case)", &readBackInstrument<QBWindInstrument>, "duggi", false, inCycle },
+    };
+    for (const auto& row : rows)
+    {
+        std::unique_ptr<QBInstrument> instrument = row.make (row.name);
+        ASSERT_NE (instrument, nullptr) << row.label;
+        ASSERT_FALSE (instrument->hasFixedKeys()) << row.label;
+        ASSERT_EQ (instrument->isDegreeKeyed(), row.degreeKeyed) << row.label;
+        const auto stroke = [&] (const char* sound) {
+            auto* item = pool.add (new QBMelodicStroke);
+            item->setName (sound);
+            item->getStrokes().addUnlessEqual (
+                new QBAnyStroke (instrument->findSound (sound), strokekit::swar (60), "", 0, 0));
+            return item;
+        };
+        QBMelodicStroke* da = stroke ("Da");
+        QBMelodicStroke* ri = stroke ("Ri");
+        QBRhythmicPattern* phrase =
+            pattern (4, { { da, f (1, 4) }, { ri, f (1, 4) }, { da, f (1, 4) }, { ri, f (1, 4) } });
+        instrument->resetLastNotes();
+        TrackInto out (instrument.get(), "Harmonium");
+        phrase->render (&out.track, f (0), f (1));
+        const Sent sent (out.sequence);
+        EXPECT_EQ (sent.ons, (Notes { { 0, 50 }, { 480, 64 }, { 960, 50 }, { 1440, 64 } })) << row.label;
+        EXPECT_EQ (sent.offs, row.offs) << row.label;
+    }
 }
 
 TEST_F (SequenceRender, FiveBeatsInSevenElements)

@@ -244,7 +244,7 @@ TEST_P (SequenceLink, StoredFromHV313)
 INSTANTIATE_TEST_SUITE_P (Rows, SequenceLink,
                           ::testing::Values (LinkRow { "Components", "HV312", false },
                                              LinkRow { "Composition", "HV313", true },
-                                             LinkRow { "Older", "HV306", false }),
+                                             LinkRow { "Newer", "HV314", true }, LinkRow { "Older", "HV306", false }),
                           RowName());
 
 TEST (SequenceLink, NoWritingContextWritesNoLink)
@@ -261,7 +261,8 @@ TEST (SequenceLink, NoWritingContextWritesNoLink)
     EXPECT_EQ (QBWritingVersion(), "");
 }
 
-// The fields each catalogue tag holds.
+// The fields each catalogue tag holds: the tags just below, at and just above each gate ("HV300", "HV310",
+// "HV311").
 struct GateRow
 {
     const char* tag;
@@ -318,10 +319,11 @@ TEST_P (SequenceGates, ReadTheFieldsOfTheCataloguesTag)
 INSTANTIATE_TEST_SUITE_P (
     Tags, SequenceGates,
     ::testing::Values (GateRow { "", false, false, false }, GateRow { "HV206", false, false, false },
-                       GateRow { "HV300", true, false, false }, GateRow { "HV3000", true, false, false },
-                       GateRow { "HV306", true, false, false }, GateRow { "HV310", true, true, false },
-                       GateRow { "HV311", true, true, true }, GateRow { "HV312", true, true, true },
-                       GateRow { "HV313", true, true, true }),
+                       GateRow { "HV299", false, false, false }, GateRow { "HV300", true, false, false },
+                       GateRow { "HV3000", true, false, false }, GateRow { "HV301", true, false, false },
+                       GateRow { "HV306", true, false, false }, GateRow { "HV309", true, false, false },
+                       GateRow { "HV310", true, true, false }, GateRow { "HV311", true, true, true },
+                       GateRow { "HV312", true, true, true }, GateRow { "HV313", true, true, true }),
     TagName());
 
 // WrapAt of 0 or below, or stored with a denominator 0, becomes the length.

@@ -144,7 +144,9 @@ TEST_P (ElementJoinGate, ReadOnlyWhenStored)
 
 INSTANTIATE_TEST_SUITE_P (Rows, ElementJoinGate,
                           ::testing::Values (JoinGateRow { "MultiRootOld", false, "HV206", true },
+                                             JoinGateRow { "MultiRootJustBelow", false, "HV299", true },
                                              JoinGateRow { "MultiRootCurrent", false, "HV300", false },
+                                             JoinGateRow { "MultiRootJustAbove", false, "HV301", false },
                                              JoinGateRow { "SingleRootOld", true, "HV206", false },
                                              JoinGateRow { "SingleRootCurrent", true, "HV312", false },
                                              JoinGateRow { "MultiRootEmptyTag", false, "", true }),

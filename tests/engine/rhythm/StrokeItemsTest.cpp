@@ -159,6 +159,35 @@ TEST (JoinedStream, ReadOutsideACatalogueFails)
     EXPECT_NE (streamtest::readError (writeAll ({ joined })), "");
 }
 
+// Around "HV300": an older joined stroke holds two legacy stroke references and a placeholder in place of
+// its stroke set; from "HV300" on it holds the stroke set.
+TEST (JoinedStream, LegacyFormOnlyBeforeHV300)
+{
+    using namespace legacytext;
+    const struct
+    {
+        const char* tag;
+        bool legacy;
+    } rows[] = { { "HV299", true }, { "HV300", false }, { "HV301", false } };
+    for (const auto& row : rows)
+    {
+        std::string guts = nil() + num (0) + str ("DhaDha") + str ("") + str ("");
+        if (row.legacy)
+            guts += left (legacytext::sound ("JoinedGateDha", 3), 1, 0) + ref (6); // entry 6: the first stroke
+        guts += str ("glyph") + str ("Dha Dha");
+        guts += row.legacy ? integer (0) : frame (159, set ({}));
+        Reading reading (row.tag);
+        ReadBack back (list ({ frame (102, guts) }));
+        auto* joined = back.at<QBJoinedStroke> (0);
+        ASSERT_NE (joined, nullptr) << row.tag;
+        EXPECT_EQ (joined->getLegacyStroke1() != nullptr, row.legacy) << row.tag;
+        EXPECT_EQ (joined->getLegacyStroke2(), joined->getLegacyStroke1()) << row.tag;
+        EXPECT_EQ (joined->getElementName (0), "Dha Dha") << row.tag;
+        EXPECT_EQ (joined->getElementGlyphs (0), "glyph") << row.tag;
+        EXPECT_EQ (joined->getStrokes().entries(), 0u) << row.tag;
+    }
+}
+
 // A joined stroke of a catalogue older than "HV300": two legacy strokes, converted after loading.
 TEST (JoinedLegacy, ConvertedOnceTheCatalogueIsAttached)
 {

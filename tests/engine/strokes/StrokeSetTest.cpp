@@ -9,6 +9,7 @@
 #include "persist/QBUnownedObjects.h"
 #include "strokes/QBAnyStroke.h"
 #include "strokes/QBMultiStroke.h"
+#include "strokes/QBTunedStroke.h"
 
 namespace
 {
@@ -161,6 +162,39 @@ TEST (StrokeSet, OlderSetHoldsLegacyStrokesUntilConverted)
     EXPECT_EQ (RWCString (*set->anyStrokes()[1]->getStrokeName()), RWCString ("Ga"));
 }
 
+// Around "HV300": a set of an older catalogue takes the strokes manager's tuned stroke for each audible
+// legacy stroke whose name a tuned sound has, so a left-hand stroke sounding like a tuned one becomes it and
+// the two collapse; a newer set keeps the strokes as read.
+TEST (StrokeSet, LegacyStrokesAreCanonicalOnlyBeforeHV300)
+{
+    using namespace legacytext;
+    const struct
+    {
+        const char* tag;
+        std::size_t entries;
+        std::size_t tuned;
+    } rows[] = { { "HV299", 1, 1 }, { "HV300", 2, 1 }, { "HV301", 2, 1 } };
+    for (const auto& row : rows)
+    {
+        // A sound name of each row's own: read legacy strokes stay with the process-wide strokes manager.
+        const std::string name = std::string ("Main - Gate ") + row.tag;
+        std::unique_ptr<QBMultiStroke> set;
+        {
+            CatalogueBeingRead catalogue (row.tag);
+            set = read<QBMultiStroke> (
+                frame (159, legacytext::set ({ tuned (sound (name), 5, 0, nil()), left (sound (name), 5, 0) })));
+        }
+        ASSERT_NE (set, nullptr) << row.tag;
+        EXPECT_EQ (set->entries(), row.entries) << row.tag;
+        EXPECT_EQ (set->legacyCount(), row.entries) << row.tag;
+        std::size_t tunedMembers = 0;
+        for (const RWCollectable* member : set->getStrokes())
+            if (dynamic_cast<const QBTunedStroke*> (member) != nullptr)
+                ++tunedMembers;
+        EXPECT_EQ (tunedMembers, row.tuned) << row.tag;
+    }
+}
+
 struct OldFileCase
 {
     const char* label;
@@ -205,6 +239,7 @@ INSTANTIATE_TEST_SUITE_P (Table, OldFileStrokeTest,
                                              OldFileCase { "offset 12 fixed keys", "HV305", true, 0, 12, 0, 12 },
                                              OldFileCase { "offset 40 melodic", "HV305", false, 0, 40, 0, 0 },
                                              OldFileCase { "current emphasis 9", "HV306", true, 9, 40, 9, 40 },
+                                             OldFileCase { "just above emphasis 9", "HV307", true, 9, 40, 9, 40 },
                                              OldFileCase { "current offset melodic", "HV312", false, -9, 40, -9, 40 }),
                           [] (const auto& p) { return testName (p.param.label); });
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,32 @@ TEST (InstrumentTrackExpression, RampsOnFourTickSteps)
         EXPECT_EQ (ramp (row.a, row.b, row.c, row.d), row.expected) << row.a << ".." << row.b;
 }
 
+// A value is a controller value: a stored number beyond 0..127 ramps as 0 or 127 would, one event per value
+// step at most.
+TEST (InstrumentTrackExpression, ValuesAreHeldToTheControllersRange)
+{
+    const struct
+    {
+        std::uint32_t a, b;
+        int c, d;
+        Ramp expected;
+    } rows[] = {
+        { 0, 20, -50, 300, { { 4, 0 }, { 8, 31 }, { 12, 63 }, { 16, 95 }, { 20, 127 } } }, // as 0 -> 127
+        { 100, 300, 200, 500, { { 104, 127 } } },                                          // both 127: flat
+        { 9, 10, 127, 1000, { { 12, 127 } } },                                             // one value in one block
+        { 9, 10, -5, -9, { { 12, 0 } } },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ (ramp (row.a, row.b, row.c, row.d), row.expected) << row.c << " -> " << row.d;
+
+    // 0 -> 1000 over 96 ticks: 24 steps of 4 ticks up to 127.
+    const Ramp up = ramp (0, 100, 0, 1000);
+    ASSERT_EQ (up.size(), 25u);
+    EXPECT_EQ (up[1], std::make_pair (8, 5));
+    EXPECT_EQ (up[12], std::make_pair (52, 63));
+    EXPECT_EQ (up.back(), std::make_pair (100, 127));
+}
+
 TEST (InstrumentTrackExpression, FallingRampReachesItsTarget)
 {
     const Ramp events = ramp (0, 96, 100, 0);
@@ -119,6 +146,22 @@ TEST (InstrumentTrackExpression, SpeedScalesThePointsNotTheCycle)
     // later, so the flat ramp 1920..2400 sends its one event at 1924.
     out.track.renderExpressionCurves (points.list, GTFraction (8, 1), GTFraction (1, 2), GTFraction (2, 1));
     EXPECT_EQ (expressions (out.sequence), (Ramp { { 1924, 100 } }));
+}
+
+// A unit that no tick can hold fails the curve with the fraction's error before anything is sent.
+TEST (InstrumentTrackExpression, AUnitNoTickCanHoldIsAnError)
+{
+    for (int unit : { std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max() })
+    {
+        Points points { { 1, 0, 100 }, { unit, 0, 20 } };
+        TrackInto out (nullptr);
+        EXPECT_THROW (
+            out.track.renderExpressionCurves (points.list, GTFraction (4, 1), GTFraction (0, 1), GTFraction (1, 1)),
+            GTFractionError)
+            << unit;
+        // The first point's ramp to itself from 127 sends nothing (its value is not 127).
+        EXPECT_TRUE (expressions (out.sequence).empty()) << unit;
+    }
 }
 
 TEST (InstrumentTrackExpression, APointBeforeThePreviousOneRampsNothing)

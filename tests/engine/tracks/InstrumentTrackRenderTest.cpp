@@ -35,6 +35,9 @@ protected:
                               stroke);
     }
 
+    // The controller-11 events of `cycles` cycles of the sequence under "Tabla", in time order.
+    std::vector<std::string> expressionEvents (QBRhythmicPattern* cycle, int cycles);
+
     std::unique_ptr<QBInstrument> drum = strokekit::drumInstrument();
     Pool pool;
 };
@@ -67,6 +70,20 @@ std::vector<std::string> kinds (const ZYMidiSequence& sequence)
             out.push_back (tick + " other");
     }
     return out;
+}
+
+std::vector<std::string> InstrumentTrackRender::expressionEvents (QBRhythmicPattern* cycle, int cycles)
+{
+    QBInstrumentTrack track ("Tabla", nullptr, cycle);
+    track.setInstrument (drum.get(), false);
+    ZYMidiSequence sequence;
+    track.setOutput (&sequence);
+    track.render (1, 1, cycles);
+    std::vector<std::string> expression;
+    for (const std::string& e : kinds (sequence))
+        if (e.find (" cc11 ") != std::string::npos)
+            expression.push_back (e);
+    return expression;
 }
 
 TEST_F (InstrumentTrackRender, TwoCyclesThenTheLoopLength)
@@ -116,17 +133,35 @@ TEST_F (InstrumentTrackRender, ExpressionRampsFollowTheNotesOfTheirCycle)
     QBRhythmicPattern* cycle = sixteen();
     cycle->appendExpressionPoint (new QBSequencedPoint (1, 0, 127));
     cycle->appendExpressionPoint (new QBSequencedPoint (2, 0, 127));
-    QBInstrumentTrack track ("Tabla", nullptr, cycle);
-    track.setInstrument (drum.get(), false);
-    ZYMidiSequence sequence;
-    track.setOutput (&sequence);
-    track.render (1, 1, 2);
-    std::vector<std::string> expression;
-    for (const std::string& e : kinds (sequence))
-        if (e.find (" cc11 ") != std::string::npos)
-            expression.push_back (e);
+    const std::vector<std::string> expression = expressionEvents (cycle, 2);
     // The first point ramps to itself from 127, the flat ramp to unit 2 sends one event; in both cycles.
     EXPECT_EQ (expression, (std::vector<std::string> { "4 cc11 127", "4 cc11 127", "7684 cc11 127", "7684 cc11 127" }));
+}
+
+// A stored expression value of 100,000,000 ramps as 127 would: one cycle sends one event per value step at
+// most, however far the ramp reaches.
+TEST_F (InstrumentTrackRender, AStoredValueBeyondTheControllerCannotMultiplyTheEvents)
+{
+    const struct
+    {
+        std::int32_t unit;
+        std::string last;
+    } rows[] = {
+        { 17, "7624 cc11 126" },       // the end of the 16-beat cycle: 127 steps of 60 ticks
+        { 10001, "4799968 cc11 126" }, // 10,000 beats on: 127 steps of 37,796 ticks
+    };
+    for (const auto& row : rows)
+    {
+        QBRhythmicPattern* cycle = sixteen();
+        cycle->appendExpressionPoint (new QBSequencedPoint (1, 0, 0));
+        cycle->appendExpressionPoint (new QBSequencedPoint (row.unit, 0, 100000000));
+        const std::vector<std::string> expression = expressionEvents (cycle, 1);
+        EXPECT_EQ (expression.size(), 128u) << row.unit;
+        if (expression.size() != 128u)
+            continue;
+        EXPECT_EQ (expression.front(), "4 cc11 0") << row.unit;
+        EXPECT_EQ (expression.back(), row.last) << row.unit;
+    }
 }
 
 TEST_F (InstrumentTrackRender, WithoutAnInstrumentTheStrokesStillSound)

@@ -60,14 +60,18 @@ TEST (InstrumentTrackStream, RoundTripKeepsTheStoredFields)
     EXPECT_EQ (write (back.get()), write (&track));
 }
 
-// Hand-typed tracks of "HV311" and "HV312" (read without an owner, so the file's version applies): the
+// Hand-typed tracks of the tags around "HV312" (read without an owner, so the file's version applies): the
 // older one holds no settings and no value D; a channel from the file is kept to 0..15, and key-from-swar
 // comes from the patch of the stored keys (Bols: 108, 0, 110).
 TEST (InstrumentTrackStream, VersionGateAndRepairs)
 {
-    for (const char* tag : { "HV311", "HV312" })
+    const struct
     {
-        const bool settings = std::string (tag) == "HV312";
+        const char* tag;
+        bool settings;
+    } rows[] = { { "HV311", false }, { "HV312", true }, { "HV313", true } };
+    for (const auto& [tag, settings] : rows)
+    {
         std::string guts = str ("Bols") + num (1) + frame (40, num (1) + num (1)) + num (0) + num (0) + num (0) + nil()
                            + num (100) + num (0) + num (1);
         for (int i = 0; i < 11; ++i)

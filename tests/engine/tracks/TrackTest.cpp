@@ -98,7 +98,8 @@ TEST (Track, RoundTripKeepsEveryStoredField)
 }
 
 // Hand-typed tracks of each version, read without an owner (the version of the file then applies),
-// followed in their list by a marker that must come out intact.
+// followed in their list by a marker that must come out intact: the tags just below, at and just above each
+// gate ("HV304", "HV308", "HV311", "HV312").
 TEST (Track, VersionGates)
 {
     const struct
@@ -108,9 +109,12 @@ TEST (Track, VersionGates)
         bool alt;
         bool records;
         bool extra;
-    } rows[] = { { "HV300", false, false, false, false }, { "HV304", true, false, false, false },
-                 { "HV308", true, true, false, false },   { "HV309", true, true, false, false },
-                 { "HV311", true, true, true, false },    { "HV312", true, true, true, true } };
+    } rows[] = { { "HV300", false, false, false, false }, { "HV303", false, false, false, false },
+                 { "HV304", true, false, false, false },  { "HV305", true, false, false, false },
+                 { "HV307", true, false, false, false },  { "HV308", true, true, false, false },
+                 { "HV309", true, true, false, false },   { "HV310", true, true, false, false },
+                 { "HV311", true, true, true, false },    { "HV312", true, true, true, true },
+                 { "HV313", true, true, true, true } };
     for (const auto& row : rows)
     {
         std::string guts =

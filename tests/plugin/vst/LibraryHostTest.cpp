@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -102,6 +103,97 @@ std::vector<double> noteOnTicks (const juce::File& file)
             ticks.push_back (holder->message.getTimeStamp());
 
     return ticks;
+}
+
+// The host's record of the preview's clock (zyhost --clock-log): the
+// millisecond counter the plug-in's preview reads, as the host read it just
+// before and just after the preview's start and each block, and the tempo and
+// position the host gave. Each reading of the plug-in lies within its pair.
+struct ClockLog
+{
+    struct Reading
+    {
+        juce::uint32 before = 0, after = 0;
+    };
+
+    struct Block
+    {
+        juce::int64 firstSample;
+        int numSamples;
+        Reading clock;
+    };
+
+    Reading start;
+    double tempo = 0.0, ppq = 0.0;
+    std::vector<Block> blocks;
+};
+
+ClockLog readClockLog (const juce::File& file)
+{
+    ClockLog log;
+    juce::StringArray lines;
+    lines.addLines (file.loadFileAsString());
+
+    for (const auto& line : lines)
+    {
+        const auto words = juce::StringArray::fromTokens (line, " ", "");
+        const auto ms = [&] (int i) { return (juce::uint32) words[i].getLargeIntValue(); };
+
+        if (words[0] == "start" && words.size() == 5)
+        {
+            log.start = { ms (1), ms (2) };
+            log.tempo = words[3].getDoubleValue();
+            log.ppq = words[4].getDoubleValue();
+        }
+        else if (words[0] == "block" && words.size() == 5)
+        {
+            log.blocks.push_back ({ words[1].getLargeIntValue(), words[2].getIntValue(), { ms (3), ms (4) } });
+        }
+        else if (line.isNotEmpty())
+        {
+            ADD_FAILURE() << "clock log line: " << line;
+        }
+    }
+
+    if (log.blocks.empty())
+        ADD_FAILURE() << "no blocks in " << file.getFullPathName();
+
+    return log;
+}
+
+// The output sample at which the preview plays the host position q (quarter
+// notes), with each reading of the plug-in's clock taken at the early or the
+// late end of its pair. A block plays the span from the furthest position an
+// earlier block reached up to its clock's position at the block's end, spread
+// evenly over its samples; a span longer than two seconds (a stalled host)
+// is skipped, the sequence holding its place. -1 when no block reaches q.
+double sampleOf (const ClockLog& log, double rate, double q, bool early)
+{
+    const auto started = early ? log.start.before : log.start.after;
+    const double beatsPerSecond = log.tempo / 60.0;
+    double reached = log.ppq;
+
+    for (const auto& b : log.blocks)
+    {
+        const juce::uint32 elapsed = (early ? b.clock.after : b.clock.before) - started;
+        const double blockBeats = b.numSamples / rate * beatsPerSecond;
+        const double end = log.ppq + elapsed / 1000.0 * beatsPerSecond + blockBeats;
+
+        if (end - reached > (2.0 + b.numSamples / rate) * beatsPerSecond)
+        {
+            q += end - reached;
+            reached = end;
+        }
+        else if (end > reached)
+        {
+            if (q < end)
+                return (double) b.firstSample + (q - reached) / (end - reached) * b.numSamples;
+
+            reached = end;
+        }
+    }
+
+    return -1.0;
 }
 
 const juce::StringArray demoList {
@@ -201,13 +293,13 @@ class PreviewTempo : public LibraryHost, public ::testing::WithParamInterface<st
 {
 };
 
-TEST_P (PreviewTempo, NotesSoundWhereTheExportedTicksPutThem)
+TEST_P (PreviewTempo, NotesSoundWhereThePluginsClockPutsTheExportedTicks)
 {
     const auto [tempo, exponent] = GetParam();
     const juce::String bpm (tempo);
-    const auto run =
-        host ({ "--program", "TABLA", "--tempo", bpm, "--folder", "Cycles", "--item", "Teentaal", "--export-midi",
-                path ("cycle.mid"), "--preview", "--length", "2.5", "--out", path ("preview.wav") });
+    const auto run = host ({ "--program", "TABLA", "--tempo", bpm, "--folder", "Cycles", "--item", "Teentaal",
+                             "--export-midi", path ("cycle.mid"), "--preview", "--length", "2.5", "--out",
+                             path ("preview.wav"), "--clock-log", path ("clock.log") });
     ASSERT_EQ (run.exitCode, 0) << run.output;
     EXPECT_EQ (run.lineStarting ("preview:"), "preview: play state 2, speed exponent " + juce::String (exponent));
 
@@ -215,28 +307,73 @@ TEST_P (PreviewTempo, NotesSoundWhereTheExportedTicksPutThem)
     double rate = 0.0;
     const auto audio = readWav ("preview.wav", rate);
     const auto ticks = noteOnTicks (juce::File (path ("cycle.mid")));
-    ASSERT_FALSE (ticks.empty());
+    ASSERT_GE (ticks.size(), 2u);
     EXPECT_DOUBLE_EQ (ticks[1] - ticks[0], 480.0 / std::ldexp (1.0, exponent));
 
-    std::vector<double> expected;
+    const auto clock = readClockLog (juce::File (path ("clock.log")));
+    ASSERT_EQ (clock.tempo, tempo);
+    ASSERT_EQ (clock.ppq, 0.0);
+
+    // Where the plug-in's clock puts each note, within the rounding of the
+    // preview and the export to whole ticks (and the export's alignment to 4
+    // ticks); the detector finds a click a sample or two into its attack.
+    // Notes a late block crowds together may sound as one onset: such a
+    // group needs an onset in its first note's window and may have more up
+    // to its last note's.
+    const double tolerance = 5.0 / 480.0;
+    const int gap = (int) (rate * 0.01), click = (int) (rate * 0.004), attack = 2;
+    const double length = audio.getNumSamples();
+    const auto orEnd = [length] (double sample) { return sample < 0.0 ? length : sample; };
+
+    struct Window
+    {
+        double earliest, latest, groupLatest;
+    };
+    std::vector<Window> expected;
 
     for (const double tick : ticks)
     {
-        const double sample = tick / 480.0 * 60.0 / tempo * rate;
+        const double q = tick / 480.0;
+        const double earliest = orEnd (sampleOf (clock, rate, q - tolerance, true));
+        const double latest = orEnd (sampleOf (clock, rate, q + tolerance, false)) + attack;
 
-        if (sample < audio.getNumSamples() - rate * 0.05)
-            expected.push_back (sample);
+        if (earliest >= length)
+            break;
+
+        if (expected.empty() || earliest > expected.back().groupLatest + click + gap)
+            expected.push_back ({ earliest, latest, latest });
+        else
+            expected.back().groupLatest = latest;
     }
 
-    // The preview runs on a wall clock: each note may be off by the block
-    // it falls in, the clock's millisecond steps and a late block of a busy
-    // machine; a wrong speed would be off by a beat within a few notes.
-    const double tolerance = 2 * 512 + rate * 0.06;
-    const auto found = onsets (audio, (int) (rate * 0.05));
-    ASSERT_EQ (found.size(), expected.size()) << run.output;
+    // A note whose window reaches past the output's end may or may not sound.
+    const auto found = onsets (audio, gap);
+    std::vector<int> unexplained;
+    size_t f = 0, matched = 0;
 
-    for (size_t i = 0; i < found.size(); ++i)
-        EXPECT_NEAR (found[i], expected[i], tolerance) << "note " << i;
+    for (const auto& w : expected)
+    {
+        while (f < found.size() && found[f] < w.earliest)
+            unexplained.push_back (found[f++]);
+
+        if (f < found.size() && found[f] <= w.latest)
+        {
+            ++matched;
+
+            while (++f < found.size() && found[f] <= w.groupLatest)
+                ;
+        }
+        else if (w.latest < length)
+        {
+            ADD_FAILURE() << "no onset within samples " << w.earliest << " .. " << w.latest
+                          << ", where the plug-in's clock puts a note";
+        }
+    }
+
+    unexplained.insert (unexplained.end(), found.begin() + (std::ptrdiff_t) f, found.end());
+    EXPECT_TRUE (unexplained.empty()) << "onsets where the plug-in's clock puts no note, the first at sample "
+                                      << unexplained.front();
+    EXPECT_GE (matched, 4u) << "too few notes to say anything";
 }
 
 INSTANTIATE_TEST_SUITE_P (HostTempos, PreviewTempo,
@@ -277,6 +414,7 @@ TEST_F (LibraryHost, LibraryOptionsThatCannotGoTogetherAreUsageErrors)
         { "--preview", "--layer", "1=TABLA", "--out", "x.wav" },
         { "--preview" },
         { "--halve" },
+        { "--clock-log", "x.log", "--out", "x.wav" },
         { "--item", "0" },
         { "--folder" },
     };

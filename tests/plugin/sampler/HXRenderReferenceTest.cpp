@@ -1,17 +1,20 @@
 // Rendered audio, voice peaks and voice states over many generated programs,
-// parameter settings and MIDI streams, compared with fingerprints recorded
-// from the sampler's straightforward per-event renderer: a faster renderer
-// must give every sample and every peak bit for bit.
+// parameter settings and MIDI streams, compared live with a reference: the
+// same sampler driven the straightforward way, each MIDI event cutting the
+// block for every voice. The sampler's own renderer, which applies the
+// events inside its blocks, must give every sample and every peak bit for bit.
 #include "plugin/sampler/SamplerFixtures.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 using namespace zytest;
 
 namespace
 {
 // A small generator of its own, so that the cases are the same everywhere.
+// The order of a function's arguments is the compiler's, so every draw is
+// a statement of its own and every compiler makes the same cases.
 struct Generator
 {
     std::uint64_t state;
@@ -25,28 +28,6 @@ struct Generator
     int between (int low, int high) { return low + below (high - low + 1); }
     float unit() { return (float) (next() & 0xFFFFFF) / 16777216.0f; }
     bool chance (int percent) { return below (100) < percent; }
-};
-
-// FNV-1a over 32-bit words; both zeros count as one.
-struct Fingerprint
-{
-    std::uint64_t value = 1469598103934665603ULL;
-
-    void add (std::uint32_t word)
-    {
-        for (int b = 0; b < 4; ++b)
-        {
-            value ^= (word >> (8 * b)) & 0xFFu;
-            value *= 1099511628211ULL;
-        }
-    }
-    void add (float f)
-    {
-        f += 0.0f;
-        std::uint32_t bits;
-        std::memcpy (&bits, &f, sizeof bits);
-        add (bits);
-    }
 };
 
 std::vector<float> noise (Generator& g, int frames)
@@ -66,7 +47,11 @@ juce::MidiMessage randomEvent (Generator& g)
         case 0:
         case 1:
         case 2:
-            return on (g.between (40, 80), g.between (1, 127), channel);
+        {
+            const int velocity = g.between (1, 127);
+            const int note = g.between (40, 80);
+            return on (note, velocity, channel);
+        }
         case 3:
         case 4:
             return off (g.between (40, 80), channel);
@@ -81,7 +66,11 @@ juce::MidiMessage randomEvent (Generator& g)
         case 9:
             return wheel (g.between (0, 16383), channel);
         case 10:
-            return cc (g.chance (50) ? 1 : 7, g.between (0, 127), channel);
+        {
+            const int value = g.between (0, 127);
+            const int controller = g.chance (50) ? 1 : 7;
+            return cc (controller, value, channel);
+        }
         case 11:
             return cc (g.chance (80) ? 123 : 120, 0, channel);
         default:
@@ -89,10 +78,33 @@ juce::MidiMessage randomEvent (Generator& g)
     }
 }
 
-class RenderRecord : public SamplerTest, public ::testing::WithParamInterface<int>
+// The voices' peaks, notes and activity after a block.
+struct VoiceState
+{
+    float left, right;
+    int note;
+    bool active;
+
+    bool operator== (const VoiceState&) const = default;
+};
+
+std::vector<VoiceState> voiceStates (const HXSynthesiser& synth)
+{
+    std::vector<VoiceState> states;
+    for (int v = 0; v < synth.getNumVoices(); ++v)
+        if (const auto* voice = synth.getVoice (v))
+            states.push_back (
+                { voice->getLeftPeak(), voice->getRightPeak(), voice->getCurrentlyPlayingNote(), voice->isActive() });
+    return states;
+}
+
+class RenderReference : public SamplerTest, public ::testing::WithParamInterface<int>
 {
 protected:
-    std::uint64_t renderCase (int seed)
+    // Renders one generated case on the sampler in the host's blocks and on the
+    // reference in pieces that end at every event, and compares them after
+    // each of the host's blocks.
+    void compareCase (int seed)
     {
         Generator g { (std::uint64_t) seed * 7919u + 17u };
 
@@ -115,9 +127,19 @@ protected:
             const int low = g.between (30, 60), high = g.between (low, 90);
             const int lowVelocity = g.chance (70) ? 0 : g.between (0, 100);
             const double rates[] = { 44100.0, 48000.0, 32000.0 };
-            addZone ("zone" + juce::String (z), channels, low, high, g.between (40, 80), loopStart, loopEnd,
-                     g.chance (70), lowVelocity, g.between (lowVelocity, 127), rates[g.below (3)]);
+            const double rate = rates[g.below (3)];
+            const int highVelocity = g.between (lowVelocity, 127);
+            const bool main = g.chance (70);
+            const int root = g.between (40, 80);
+            addZone ("zone" + juce::String (z), channels, low, high, root, loopStart, loopEnd, main, lowVelocity,
+                     highVelocity, rate);
         }
+
+        HXSynthesiser reference;
+        reference.setCurrentPlaybackSampleRate (synth->getSampleRate());
+        reference.setParameter (HXParameter::volume, 0.8f);
+        for (int i = 0; i < synth->getNumSounds(); ++i)
+            reference.addSound (synth->getSound (i));
 
         auto setSomeParameters = [&] (int count) {
             for (int i = 0; i < count; ++i)
@@ -133,6 +155,7 @@ protected:
                 else if (index >= HXParameter::pitchMainSemi && g.chance (50))
                     value = 0.5f;
                 synth->setParameter (index, value);
+                reference.setParameter (index, value);
             }
         };
         setSomeParameters (g.between (2, 12));
@@ -148,7 +171,6 @@ protected:
                           [] (const TimedEvent& a, const TimedEvent& b) { return a.sample < b.sample; });
 
         const int numChannels = g.chance (80) ? 2 : 1;
-        Fingerprint print;
 
         for (int start = 0; start < total;)
         {
@@ -157,48 +179,56 @@ protected:
             for (int c = 0; c < numChannels; ++c)
                 for (int k = 0; k < n; ++k)
                     block.setSample (c, k, g.chance (90) ? 0.0f : g.unit() - 0.5f);
+            juce::AudioBuffer<float> expected (block);
 
             juce::MidiBuffer midi;
             for (const auto& e : events)
                 if (e.sample >= start && e.sample < start + n)
                     midi.addEvent (e.message, e.sample - start);
-
             synth->renderNextBlock (block, midi, n);
+
+            // The reference: a piece from each event (or the block's start) to the next.
+            for (int from = 0; from < n;)
+            {
+                juce::MidiBuffer here;
+                int to = n;
+                for (const auto& e : events)
+                {
+                    const int at = e.sample - start;
+                    if (at == from)
+                        here.addEvent (e.message, 0);
+                    else if (at > from && at < n)
+                    {
+                        to = at;
+                        break;
+                    }
+                }
+                juce::AudioBuffer<float> piece (numChannels, to - from);
+                for (int c = 0; c < numChannels; ++c)
+                    piece.copyFrom (c, 0, expected, c, from, to - from);
+                reference.renderNextBlock (piece, here, to - from);
+                for (int c = 0; c < numChannels; ++c)
+                    expected.copyFrom (c, from, piece, c, 0, to - from);
+                from = to;
+            }
 
             for (int c = 0; c < numChannels; ++c)
                 for (int k = 0; k < n; ++k)
-                    print.add (block.getSample (c, k));
-            for (int v = 0; v < synth->getNumVoices(); ++v)
-            {
-                const auto* voice = synth->getVoice (v);
-                if (voice == nullptr)
-                    continue;
-                print.add (voice->getLeftPeak());
-                print.add (voice->getRightPeak());
-                print.add ((std::uint32_t) (voice->getCurrentlyPlayingNote() + 1));
-                print.add ((std::uint32_t) (voice->isActive() ? 1 : 0));
-            }
+                    ASSERT_EQ (block.getSample (c, k), expected.getSample (c, k))
+                        << "channel " << c << " sample " << start + k;
+            ASSERT_EQ (voiceStates (*synth), voiceStates (reference)) << "voices after sample " << start + n;
 
             if (g.chance (15))
                 setSomeParameters (1);
             start += n;
         }
-
-        return print.value;
     }
 };
 
-// Recorded from the per-event renderer (each event split the block for every voice).
-const std::uint64_t recorded[] = {
-#include "HXRenderRecord.inc"
-};
-
-TEST_P (RenderRecord, MatchesTheRecordedRender)
+TEST_P (RenderReference, MatchesTheRendererCutAtEveryEvent)
 {
-    const int seed = GetParam();
-    ASSERT_LT (seed, (int) std::size (recorded));
-    EXPECT_EQ (renderCase (seed), recorded[seed]) << "case " << seed;
+    compareCase (GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, RenderRecord, ::testing::Range (0, 80));
+INSTANTIATE_TEST_SUITE_P (Cases, RenderReference, ::testing::Range (0, 80));
 } // namespace
