@@ -194,11 +194,10 @@ void ZYController::readProgramList()
 
     const auto file = ZYDataFiles::find (folder, "Definitions/Instruments.def");
 
-    if (! file.existsAsFile())
-        return;
-
     juce::StringArray lines;
-    file.readLines (lines);
+
+    if (! ZYDataFiles::readLines (file, lines))
+        return;
 
     for (const auto& entry : ZYProgramList::parse (lines))
     {

@@ -61,11 +61,11 @@ void ZYController::parseProgramZones (ZYProgram& program)
 {
     const auto file = ZYDataFiles::find (dataFolder, "Definitions/Programs.def");
 
-    if (! file.existsAsFile())
+    juce::StringArray lines;
+
+    if (! ZYDataFiles::readLines (file, lines))
         return;
 
-    juce::StringArray lines;
-    file.readLines (lines);
     ZYProgramZones::appendZones (lines, program.name, program.zones);
 }
 

@@ -1,5 +1,9 @@
 #include "ZYDataFiles.h"
 
+#include "files/ZYRegularFile.h"
+
+#include <string>
+
 namespace ZYDataFiles
 {
 namespace
@@ -52,4 +56,17 @@ juce::File find (const juce::File& folder, const juce::String& relativePath)
 
     return current;
 }
+
+bool readLines (const juce::File& file, juce::StringArray& lines)
+{
+    ZYRegularFile opened (file.getFullPathName().toStdString());
+    std::string bytes;
+
+    if (! opened.isOpen() || ! opened.readAll (bytes))
+        return false;
+
+    lines.addLines (juce::String::createStringFromData (bytes.data(), (int) bytes.size()));
+    return true;
+}
+
 } // namespace ZYDataFiles

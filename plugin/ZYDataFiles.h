@@ -12,4 +12,10 @@ namespace ZYDataFiles
 // letter case. When neither exists, the exact path (which does not exist);
 // none when the folder is none.
 juce::File find (const juce::File& folder, const juce::String& relativePath);
+
+// The lines of a definition file, as juce::File::readLines gives them. Only a
+// regular file (or a link to one) is read: false, and no lines, when the file
+// is missing, is something else (a FIFO's open would wait for ever) or cannot
+// be read.
+bool readLines (const juce::File& file, juce::StringArray& lines);
 } // namespace ZYDataFiles

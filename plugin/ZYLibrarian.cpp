@@ -5,17 +5,22 @@
 #include "ZYEngineLock.h"
 #include "catalogue/QBCatalogueIdentity.h"
 #include "catalogue/QBFolder.h"
+#include "catalogue/QBListText.h"
 #include "compositions/QBCompositionsMgr.h"
 #include "rhythm/QBRhythmicSequence.h"
 #include "views/QBViewLayouts.h"
 
 namespace
 {
-// The raw entries of a list text, trimmed, without the empty ones.
+// The raw entries of a list text, trimmed, without the empty ones. A "{" in
+// a name stays in it (QBListText::split).
 juce::StringArray splitEntries (const juce::String& text)
 {
     juce::StringArray entries;
-    entries.addTokens (text, "{", {});
+
+    for (const auto& piece : QBListText::split (zyToEngineText (text)))
+        entries.add (zyFromEngineText (piece));
+
     entries.trim();
     entries.removeEmptyStrings();
     return entries;

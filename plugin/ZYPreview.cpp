@@ -9,12 +9,15 @@
 #include "ZYProgram.h"
 #include "catalogue/QBCatalogueIdentity.h"
 #include "compositions/QBCompositionsMgr.h"
+#include "files/ZYFileReplace.h"
 #include "log/ZYLog.h"
+#include "paths/NativePath.h"
 #include "rhythm/QBRhythmicSequence.h"
 #include "sampler/HXSynthesiser.h"
 #include "tracks/QBInstrumentTrack.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace
 {
@@ -195,26 +198,29 @@ bool ZYPreview::writeMidiFile (const ZYMidiSequence& source, const juce::File& t
     if (! target.getParentDirectory().createDirectory())
         return false;
 
+    juce::MemoryOutputStream bytes;
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote (ticksPerQuarterNote);
+    file.addTrack (source.getEvents());
+
+    if (! file.writeTo (bytes, 1))
+        return false;
+
     // Written beside the target and renamed over it, so that a failed write
     // leaves the file of the last export as it was.
-    juce::TemporaryFile temporary (target);
-    bool written = false;
-
+    try
     {
-        juce::FileOutputStream out (temporary.getFile(), 16384);
-
-        if (! out.openedOk())
-            return false;
-
-        juce::MidiFile file;
-        file.setTicksPerQuarterNote (ticksPerQuarterNote);
-        file.addTrack (source.getEvents());
-        written = file.writeTo (out, 1);
-        out.flush();
-        written = written && out.getStatus().wasOk();
+        zyReplaceFile (target.getFullPathName().toStdString(), [&bytes] (std::ostream& out) {
+            out.write ((const char*) bytes.getData(), (std::streamsize) bytes.getDataSize());
+        });
+    }
+    catch (const std::runtime_error& error)
+    {
+        zyLog ("plugin", error.what());
+        return false;
     }
 
-    return written && temporary.overwriteTargetFileWithTemporary();
+    return true;
 }
 
 juce::String ZYPreview::exportMidiFile()
@@ -233,7 +239,19 @@ juce::String ZYPreview::exportMidiFile()
     if (inRoot != juce::File() && writeMidiFile (rendering, inRoot))
         return inRoot.getFullPathName();
 
-    const auto inTemp = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (exportFileName);
+    // A folder of the user's own in the temporary folder, not the temporary
+    // folder itself: there anyone could take the name first, and everyone
+    // could read the file. The file keeps its name for the drag.
+    const juce::String ownFolder (privateTemporaryFolder());
+
+    if (ownFolder.isEmpty())
+    {
+        zyLog ("plugin", "cannot write " + inRoot.getFullPathName().toStdString()
+                             + ", nor make a folder of this user's own in the temporary folder");
+        return {};
+    }
+
+    const auto inTemp = juce::File (ownFolder).getChildFile (exportFileName);
     zyLog ("plugin", "cannot write " + inRoot.getFullPathName().toStdString() + "; the export goes to "
                          + inTemp.getFullPathName().toStdString());
 

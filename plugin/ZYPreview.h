@@ -53,9 +53,10 @@ public:
     // Renders the selected item as the export has it (the loop count's
     // cycles at 2^n) into `target`; false when nothing was rendered.
     bool renderForExport (ZYMidiSequence& target);
-    // Writes "HalvexMIDI.mid" into the data root (into the temporary folder
-    // when the root cannot be written) and returns its full path; "" when
-    // nothing is selected or no file could be written.
+    // Writes "HalvexMIDI.mid" into the data root (when the root cannot be
+    // written, into a folder of the user's own in the temporary folder,
+    // privateTemporaryFolder) and returns its full path; "" when nothing is
+    // selected or no file could be written.
     juce::String exportMidiFile();
 
     // Starts playing the sequence as it is (once it holds a rendering), under

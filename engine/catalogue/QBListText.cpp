@@ -13,6 +13,21 @@ bool isLowerHex (char c)
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
 }
 
+// Whether text[start, end) ends in an identity's brackets: "[", a digit, ':', then anything but brackets up
+// to the closing "]".
+bool endsWithIdentity (const RWCString& text, std::size_t start, std::size_t end)
+{
+    if (end < start + 4 || text[end - 1] != ']')
+        return false;
+    std::size_t open = end - 1;
+    while (open > start && text[open - 1] != '[' && text[open - 1] != ']')
+        --open;
+    if (open == start || text[open - 1] != '[')
+        return false;
+    // open is the first character after the "[".
+    return open + 2 < end && text[open] >= '0' && text[open] <= '9' && text[open + 1] == ':';
+}
+
 // Reads one piece (an entry without its separator) at its last "[".
 bool parsePiece (const RWCString& piece, QBListEntry& entry)
 {
@@ -53,19 +68,30 @@ RWCString QBListText::entry (const RWCString& name, int type, const RWCollectabl
     return text;
 }
 
+std::vector<RWCString> QBListText::split (const RWCString& text)
+{
+    std::vector<RWCString> pieces;
+    const char separator = QBPreferences::getSeparatorChar();
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < text.length(); ++at)
+    {
+        if (text[at] != separator || ! endsWithIdentity (text, start, at))
+            continue;
+        pieces.push_back (text.subString (start, at - start));
+        start = at + 1;
+    }
+    pieces.push_back (text.subString (start, text.length() - start));
+    return pieces;
+}
+
 std::vector<QBListEntry> QBListText::parse (const RWCString& text)
 {
     std::vector<QBListEntry> entries;
-    const char separator = QBPreferences::getSeparatorChar();
-    std::size_t start = 0;
-    while (start < text.length())
+    for (const RWCString& piece : split (text))
     {
-        std::ptrdiff_t end = text.index (RWCString (separator, 1), start);
-        const std::size_t stop = end < 0 ? text.length() : static_cast<std::size_t> (end);
         QBListEntry entry;
-        if (parsePiece (text.subString (start, stop - start), entry))
+        if (parsePiece (piece, entry))
             entries.push_back (entry);
-        start = stop + 1;
     }
     return entries;
 }

@@ -29,9 +29,15 @@ constexpr int sequenceType = 3;
 // One entry for `object`; the object can then be found again by its identity.
 RWCString entry (const RWCString& name, int type, const RWCollectable* object);
 
-// The entries of a list text, in order. Each piece between separators is read at its last "[": the name
-// is what precedes it, then a digit, ':', hexadecimal digits and ']'. Pieces that do not have that form
-// (an empty piece, or one cut by a separator inside a name) are skipped.
+// The pieces of a list text, each an entry without its separator, in order. A separator ends an entry
+// only where the entry's identity stands right before it ("[", a digit, ':', anything but "[", "]"), so that
+// a name keeps a "{" of its own: the entry of a cycle named Teen{taal stays one entry. What follows the
+// last separator is a piece as well (empty in a text the engine made).
+std::vector<RWCString> split (const RWCString& text);
+
+// The entries of a list text, in order. Each piece (split) is read at its last "[": the name is what
+// precedes it, then a digit, ':', hexadecimal digits and ']'. Pieces that do not have that form are
+// skipped.
 std::vector<QBListEntry> parse (const RWCString& text);
 
 } // namespace QBListText

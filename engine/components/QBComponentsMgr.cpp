@@ -2,12 +2,12 @@
 
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <system_error>
 
 #include "components/QBComponentsFile.h"
+#include "files/ZYRegularFileStream.h"
 #include "instruments/QBInstrument.h"
 #include "instruments/QBInstrumentAlias.h"
 #include "log/ZYLog.h"
@@ -206,10 +206,11 @@ QBInstrument* QBComponentsMgr::loadComponentsFile (const RWCString& path)
             return cached->getRoot();
     }
 
-    std::ifstream in (key, std::ios::binary);
+    // Only a regular file: a FIFO in its place would make the open wait for ever.
+    ZYRegularFileStream in (key);
     if (! in)
     {
-        zyLog (logArea, "cannot open " + key);
+        zyLog (logArea, "cannot open " + key + ": " + in.file().failure());
         return nullptr;
     }
     std::unique_ptr<QBComponentsFile> file;

@@ -1,6 +1,8 @@
 #pragma once
-// Replacing an engine file whole: the new content goes into a temporary file beside it, which then takes
-// the old file's place, so that a failed write leaves the old file as it was.
+// Replacing an engine file whole through the object stream's writer: the new content goes into a
+// temporary file beside it, which then takes the old file's place (zyReplaceFile, files/ZYFileReplace.h:
+// an unpredictable name created exclusively, flushed to the disk, the old file's permissions kept), so
+// that a failed write leaves the old file as it was.
 
 #include <functional>
 #include <string>

@@ -4,13 +4,13 @@
 
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 #include <unordered_set>
 
+#include "files/ZYRegularFileStream.h"
 #include "log/ZYLog.h"
 #include "paths/NativePath.h"
 #include "persist/QBClassRegistration.h"
@@ -349,17 +349,15 @@ void QBPlaybackMgr::loadUserPatches()
     const std::string path = toNativePath (userPatchesPath().str());
     if (path.empty())
         return; // no place on this system: nothing to read, nowhere to write
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status (path, error);
-    if (status.type() == std::filesystem::file_type::not_found)
+    // Only a regular file is read; anything else (a FIFO would make the open wait for ever) is left as it
+    // is, and so is the file at unload.
+    ZYRegularFileStream in (path);
+    if (in.file().status() == ZYRegularFile::Status::missing)
     {
         mayWriteBack_ = true;
         wasAbsent_ = true;
         return;
     }
-    if (error)
-        return;
-    std::ifstream in (path, std::ios::binary);
     if (! in)
         return;
 

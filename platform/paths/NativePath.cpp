@@ -2,8 +2,11 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <mutex>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -39,6 +42,28 @@ void appendNative (std::string& out, std::string_view text)
     }
 }
 
+// $TMPDIR when it is absolute, else /tmp; ends in '/'.
+std::string temporaryFolder()
+{
+    std::string folder;
+    const char* tmpdir = std::getenv ("TMPDIR");
+    appendNative (folder, tmpdir != nullptr && tmpdir[0] == '/' ? tmpdir : "/tmp");
+    appendNative (folder, "/");
+    return folder;
+}
+
+// A folder (not a link to one) of this user that nobody else may enter; the name ends in '/'.
+bool isPrivateFolder (const std::string& folder)
+{
+    // Without its last '/': with it, lstat would follow a link.
+    const std::string name = folder.substr (0, folder.size() - 1);
+    struct stat info
+    {
+    };
+    return ::lstat (name.c_str(), &info) == 0 && S_ISDIR (info.st_mode) && info.st_uid == ::geteuid()
+           && (info.st_mode & 0077) == 0;
+}
+
 } // namespace
 
 std::string defaultDataRootFolder()
@@ -69,4 +94,26 @@ std::string toNativePath (std::string_view enginePath)
     }
     appendNative (native, enginePath);
     return native;
+}
+
+std::string privateTemporaryFolder()
+{
+    static std::mutex lock;
+    static std::string made; // ends in '/'
+    const std::lock_guard<std::mutex> hold (lock);
+
+    const std::string parent = temporaryFolder();
+    const bool inParent = made.size() > parent.size() && made.compare (0, parent.size(), parent) == 0
+                          && made.find ('/', parent.size()) == made.size() - 1;
+    if (inParent && isPrivateFolder (made))
+        return made;
+
+    // mkdtemp creates the folder itself, 0700, and never takes a name that is there already.
+    const std::string pattern = parent + "Zephyro-XXXXXX";
+    std::vector<char> name (pattern.begin(), pattern.end());
+    name.push_back ('\0');
+    if (::mkdtemp (name.data()) == nullptr)
+        return {};
+    made = std::string (name.data()) + "/";
+    return made;
 }

@@ -17,3 +17,9 @@ std::string defaultDataRootFolder();
 //   keeps its place.
 // Backslashes become '/', and runs of separators collapse into one.
 std::string toNativePath (std::string_view enginePath);
+
+// A folder of this user's own for a file that has no other place: created with permissions 0700 under an
+// unpredictable name in the temporary folder ($TMPDIR when it is absolute, else /tmp), the first time it is
+// asked for in the process and again when it has gone or $TMPDIR names another folder. Ends in '/';
+// empty when no such folder can be made.
+std::string privateTemporaryFolder();

@@ -149,6 +149,32 @@ TEST_F (LibrarianLists, ABracketInANameIsReadAtTheLastBracket)
     EXPECT_EQ (librarian->getItemList(), juce::StringArray ("001 Odd [1] name : Cycle [A] [c]"));
 }
 
+// A "{" (the separator of the list texts) in a name stays in the entry; the
+// identities, which selection and the export use, are the ones the engine
+// gave, as they were before.
+TEST_F (LibrarianLists, ABraceInANameStaysInTheEntry)
+{
+    texts->top = folder ("Teen{taal", "f1") + folder ("Plain", "f2");
+    texts->items["f1"] = cycle ("Ek{Do", "c1") + cycle ("{", "c2") + stroke ("Na{", "s1");
+    texts->items["f2"] = cycle ("Rupak", "c3");
+    texts->names["f1"] = "Teen{taal";
+
+    librarian->loadFolderList ("Tabla");
+    const auto folders = librarian->getFolderList();
+    EXPECT_EQ (folders, juce::StringArray ("001 Teen{taal [f1]", "002 Plain [f2]"));
+
+    librarian->selectFolder ("Tabla", 0);
+    const auto items = librarian->getItemList();
+    EXPECT_EQ (items, juce::StringArray ("001 Teen{taal : Ek{Do [c1]", "001 Teen{taal : { [c2]"));
+
+    const std::pair<juce::String, const char*> identities[] = {
+        { folders[0], "f1" }, { folders[1], "f2" }, { items[0], "c1" }, { items[1], "c2" }
+    };
+
+    for (const auto& [entry, identity] : identities)
+        EXPECT_EQ (ZYLibrarian::identityOfEntry (entry), identity) << entry;
+}
+
 TEST_F (LibrarianLists, ANewFolderListEmptiesTheItemList)
 {
     texts->top = folder ("A", "a");

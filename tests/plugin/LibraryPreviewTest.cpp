@@ -9,6 +9,7 @@
 #include "catalogue/QBListText.h"
 #include "compositions/QBCompositionsMgr.h"
 #include "support/DemoLibrary.h"
+#include "support/FileModes.h"
 #include "support/ScopedEnv.h"
 #include "views/QBViewLayout.h"
 
@@ -286,30 +287,59 @@ TEST_F (LibraryPreview, ASecondExportReplacesTheFile)
     const auto first = controller->getPreview().exportMidiFile();
     const auto oneCycle = juce::File (first).getSize();
 
+    // The replacement keeps the permissions the user gave the file.
+    ASSERT_EQ (::chmod (first.toRawUTF8(), 0600), 0);
     controller->setLoopCount (3);
     EXPECT_EQ (controller->getPreview().exportMidiFile(), first);
     EXPECT_GT (juce::File (first).getSize(), oneCycle);
+    EXPECT_EQ (fileMode (first.toStdString()), 0600u);
 
     // No temporary file is left beside it.
-    EXPECT_EQ (root.root().findChildFiles (juce::File::findFiles, false, "*.mid").size(), 1);
+    EXPECT_EQ (root.root().findChildFiles (juce::File::findFiles, false, "HalvexMIDI*").size(), 1);
 }
 
-TEST_F (LibraryPreview, AnUnwritableRootSendsTheExportToTheTemporaryFolder)
+// Without a writable data root the export goes to a folder of the user's own
+// in the temporary folder (0700, a name nobody can take first), under its
+// own name so that a drag still carries it. What others planted at that name
+// in the shared temporary folder (a folder, or a link to a file of the user)
+// neither stops the export nor is written through.
+TEST_F (LibraryPreview, AnUnwritableRootSendsTheExportToAFolderOfTheUsersOwn)
 {
     // A folder (not empty) where the file should go: it cannot be written over.
     ASSERT_TRUE (root.root().getChildFile ("HalvexMIDI.mid/keep").create());
     const auto temp = root.scratch().getChildFile ("tmp");
     ASSERT_TRUE (temp.createDirectory());
     const ScopedEnv tmpdir ("TMPDIR", temp.getFullPathName().toRawUTF8());
-
     controller->selectItem (itemEntry (0, "Rupak"), 980);
-    const auto path = controller->getPreview().exportMidiFile();
-    EXPECT_EQ (path, temp.getChildFile ("HalvexMIDI.mid").getFullPathName());
-    EXPECT_TRUE (readMidi (juce::File (path)).read);
 
-    // And where neither can be written, no path at all.
-    ASSERT_TRUE (temp.getChildFile ("HalvexMIDI.mid").deleteFile());
-    ASSERT_TRUE (temp.getChildFile ("HalvexMIDI.mid/keep").create());
+    const auto victim = root.scratch().getChildFile ("private.txt");
+    ASSERT_TRUE (victim.replaceWithText ("private"));
+    const auto planted = temp.getChildFile ("HalvexMIDI.mid");
+
+    for (const bool link : { false, true })
+    {
+        planted.deleteRecursively();
+        ASSERT_TRUE (link ? victim.createSymbolicLink (planted, false) : planted.getChildFile ("theirs").create());
+
+        const juce::File file (controller->getPreview().exportMidiFile());
+        EXPECT_EQ (file.getFileName(), "HalvexMIDI.mid") << link;
+        const auto folder = file.getParentDirectory();
+        EXPECT_EQ (folder.getParentDirectory().getFullPathName(), temp.getFullPathName()) << link;
+        EXPECT_EQ (fileMode (folder.getFullPathName().toStdString()), 0700u) << link;
+        EXPECT_TRUE (readMidi (file).read) << link;
+
+        EXPECT_EQ (victim.loadFileAsString(), "private") << link;
+        EXPECT_EQ (planted.isSymbolicLink(), link);
+        EXPECT_EQ (planted.getChildFile ("theirs").existsAsFile(), ! link);
+    }
+
+    // Later exports replace the file in the same folder.
+    const auto path = controller->getPreview().exportMidiFile();
+    EXPECT_EQ (controller->getPreview().exportMidiFile(), path);
+    EXPECT_EQ (juce::File (path).getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+
+    // And where neither can be written (the temporary folder is no folder), no path at all.
+    const ScopedEnv notAFolder ("TMPDIR", victim.getFullPathName().toRawUTF8());
     EXPECT_TRUE (controller->getPreview().exportMidiFile().isEmpty());
 }
 

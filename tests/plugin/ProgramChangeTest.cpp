@@ -1,5 +1,6 @@
 #include "PluginFixtures.h"
 #include "ZYController.h"
+#include "support/FifoGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -243,3 +244,61 @@ TEST_F (ProgramChange, AFailingBankLeavesTheProgramAndTheOtherBanksLoaded)
     EXPECT_EQ (controller.getPlayState(), zyPlayHostMidi);
     EXPECT_FALSE (controller.isLoading());
 }
+
+namespace
+{
+// A FIFO in the place of a file that choosing a program reads.
+struct FifoCase
+{
+    const char* name;
+    const char* file; // below the data root
+    int programs;     // programs in the list
+    int zones;        // zones of TABLA
+    int sounds;       // sounds loaded for TABLA
+};
+
+void PrintTo (const FifoCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FifoInPlace : public ProgramChange, public ::testing::WithParamInterface<FifoCase>
+{
+};
+} // namespace
+
+// None is opened for reading (that open would wait for ever for a writer):
+// each is skipped as a file that cannot be read, and the rest loads.
+TEST_P (FifoInPlace, IsSkippedWithoutWaiting)
+{
+    const auto& c = GetParam();
+    const auto file = root.root().getChildFile (c.file);
+    file.deleteFile();
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    FifoGuard fifo (file.getFullPathName().toStdString());
+    ASSERT_TRUE (fifo.made());
+
+    {
+        ZYController controller (nullptr);
+        controller.setCurrentProgram (tabla);
+
+        EXPECT_EQ (controller.getNumPrograms(), c.programs);
+
+        if (const auto* program = controller.getProgram (tabla))
+        {
+            EXPECT_EQ (program->zones.size(), c.zones);
+        }
+
+        EXPECT_EQ (controller.getSynth().getNumSounds(), c.sounds);
+    }
+
+    EXPECT_FALSE (fifo.readerWasStuck());
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Files, FifoInPlace,
+    ::testing::Values (FifoCase { "ProgramList", "ZephyroData/Definitions/Instruments.def", 0, 0, 0 },
+                       FifoCase { "ProgramDefinitions", "ZephyroData/Definitions/Programs.def", 7, 0, 0 },
+                       FifoCase { "Sample", "ZephyroData/TablaDha.wav", 7, 4, 2 },
+                       FifoCase { "ComponentFile", "Bases/Tabla.hvb", 7, 4, 3 }),
+    [] (const auto& row) { return std::string (row.param.name); });

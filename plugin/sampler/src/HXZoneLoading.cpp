@@ -2,6 +2,8 @@
 #include "sampler/HXSynthesiser.h"
 #include "sampler/HXWavCheck.h"
 
+#include "HXRegularFileStream.h"
+
 #include "log/ZYLog.h"
 
 #include <memory>
@@ -34,10 +36,15 @@ bool HXSynthesiser::loadZone (const juce::String& path, int lowNote, int highNot
 {
     const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
 
-    // A mistyped sample name would otherwise give a silent zone without a hint.
-    if (! file.existsAsFile())
+    // Only a regular file: a FIFO in its place would make the open wait for
+    // ever. A mistyped sample name would otherwise give a silent zone without
+    // a hint.
+    auto opened = std::make_unique<ZYRegularFile> (file.getFullPathName().toStdString());
+
+    if (! opened->isOpen())
     {
-        reportRejectedZone (path, "no such file");
+        reportRejectedZone (path, opened->status() == ZYRegularFile::Status::failed ? "cannot open the file"
+                                                                                    : juce::String (opened->failure()));
         return false;
     }
 
@@ -57,13 +64,7 @@ bool HXSynthesiser::loadZone (const juce::String& path, int lowNote, int highNot
         return true;
     }
 
-    auto stream = std::make_unique<juce::FileInputStream> (file);
-
-    if (! stream->openedOk())
-    {
-        reportRejectedZone (path, "cannot open the file");
-        return false;
-    }
+    auto stream = std::make_unique<HXRegularFileStream> (std::move (opened));
 
     // JUCE's reader trusts what the file claims: it sees only files whose chunks fit.
     if (const auto problem = HXWavCheck::problemWith (*stream); problem.isNotEmpty())

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/QBCatalogueIdentity.h"
@@ -118,6 +120,57 @@ TEST (CatalogueIdentity, AnswersOnlyLiveListedObjectsOfTheRightKind)
     library.reset();
     EXPECT_EQ (QBCatalogueIdentity::resolve (strokeId), nullptr);
     EXPECT_EQ (QBCatalogueIdentity::resolve (rootId), nullptr);
+}
+
+// A "{" in a name is the lists' separator: the text keeps the entry format as it is, and the entry is still
+// read whole, with the identity that finds the object.
+TEST (ListText, ABraceInANameStaysInTheName)
+{
+    Library library (true);
+    QBSubFolder* folder = library.catalogue.createSubFolder ("Teen{taal", library.root);
+    TestCycle* cycle = place (library.catalogue, folder, new TestCycle ("Ek{Do", 0, 0));
+    TestCycle* brace = place (library.catalogue, folder, new TestCycle ("{", 0, 0));
+    TestCycle* closing = place (library.catalogue, folder, new TestCycle ("x]{y", 0, 0));
+
+    const RWCString items = library.catalogue.itemListText (folder);
+    EXPECT_EQ (items, RWCString ("Ek{Do[3:") + QBCatalogueIdentity::identityOf (cycle)
+                          + "]{{[3:" + QBCatalogueIdentity::identityOf (brace)
+                          + "]{x]{y[3:" + QBCatalogueIdentity::identityOf (closing) + "]{");
+    const std::vector<QBListEntry> entries = QBListText::parse (items);
+    ASSERT_EQ (entries.size(), 3u);
+    EXPECT_EQ (entries[0].name.str(), "Ek{Do");
+    EXPECT_EQ (QBCatalogueIdentity::resolveItem (entries[0].identity), cycle);
+    EXPECT_EQ (entries[1].name.str(), "{");
+    EXPECT_EQ (QBCatalogueIdentity::resolveItem (entries[1].identity), brace);
+    EXPECT_EQ (entries[2].name.str(), "x]{y");
+    EXPECT_EQ (QBCatalogueIdentity::resolveItem (entries[2].identity), closing);
+
+    const std::vector<QBListEntry> folders =
+        QBListText::parse (library.catalogue.folderListText (library.root, GTFraction (0, 1)));
+    ASSERT_EQ (folders.size(), 1u);
+    EXPECT_EQ (folders[0].name.str(), "Teen{taal");
+    EXPECT_EQ (QBCatalogueIdentity::resolveFolder (folders[0].identity), folder);
+}
+
+// A separator ends an entry only after an identity; what is left after the last one is a piece too.
+TEST (ListText, SplitEndsEntriesOnlyAfterAnIdentity)
+{
+    const std::pair<const char*, std::vector<const char*>> cases[] = {
+        { "", { "" } },
+        { "a[0:1f]{", { "a[0:1f]", "" } },
+        { "Teen{taal[3:ab]{b[1:c]{", { "Teen{taal[3:ab]", "b[1:c]", "" } },
+        { "{{a[0:1]{", { "{{a[0:1]", "" } },
+        { "a[x]{b[0:1]{", { "a[x]{b[0:1]", "" } },
+        { "a[0:1]{tail", { "a[0:1]", "tail" } },
+        { "a[:1]{b[01]{c[0:]{", { "a[:1]{b[01]{c[0:]", "" } },
+    };
+    for (const auto& [text, pieces] : cases)
+    {
+        std::vector<std::string> got;
+        for (const RWCString& piece : QBListText::split (text))
+            got.push_back (piece.str());
+        EXPECT_EQ (got, std::vector<std::string> (pieces.begin(), pieces.end())) << text;
+    }
 }
 
 TEST (ListText, ParseSkipsWhatIsNoEntry)

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "compositions/QBComposition.h"
@@ -10,6 +11,7 @@
 #include "instruments/QBInstrumentAlias.h"
 #include "rhythm/QBRhythmicSequence.h"
 #include "rw/RWCollectableString.h"
+#include "support/FifoGuard.h"
 
 namespace
 {
@@ -182,6 +184,32 @@ TEST_F (ComponentsCache, MissingFilesAndPathsWithoutAPlaceGiveNull)
     EXPECT_EQ (manager().loadComponentsFile ("D:\\Bases\\Tabla.hvb"), nullptr);
     EXPECT_EQ (manager().loadComponentsFile (enginePath ("")), nullptr); // the Bases folder itself
     EXPECT_EQ (manager().getLoadedFiles().entries(), files);
+}
+
+// A FIFO named like a component file is refused without being opened for reading (that open would wait
+// for ever for a writer); nothing is registered or cached.
+TEST_F (ComponentsCache, AFifoNamedLikeAComponentFileIsRefused)
+{
+    FifoGuard fifo (nativePath ("Halgi.hvb").string());
+    ASSERT_TRUE (fifo.made());
+    const std::size_t instruments = manager().getInstruments().entries();
+    const std::size_t files = manager().getLoadedFiles().entries();
+    EXPECT_EQ (manager().loadComponentsFile (enginePath ("Halgi.hvb")), nullptr);
+    EXPECT_FALSE (fifo.readerWasStuck());
+    EXPECT_EQ (manager().getInstruments().entries(), instruments);
+    EXPECT_EQ (manager().getLoadedFiles().entries(), files);
+}
+
+// Users link libraries into their data folder: a link to a component file loads it.
+TEST_F (ComponentsCache, AComponentFileReachedThroughALinkLoads)
+{
+    std::unique_ptr<QBInstrument> written = makeInstrument ("Halgi", 38, { "Dhin" });
+    const std::filesystem::path elsewhere = root_ / "library.hvb";
+    std::ofstream (elsewhere, std::ios::binary) << componentsText (written.get());
+    std::filesystem::create_symlink (elsewhere, nativePath ("Halgi.hvb"));
+    QBInstrument* loaded = manager().loadComponentsFile (enginePath ("Halgi.hvb"));
+    ASSERT_NE (loaded, nullptr);
+    EXPECT_EQ (loaded->getName(), RWCString ("Halgi"));
 }
 
 // The line ends of a file do not matter: the writer's CR LF and an LF copy give the same objects.

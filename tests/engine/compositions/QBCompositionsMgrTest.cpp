@@ -18,6 +18,8 @@
 #include "engine/instruments/EngineStreamSupport.h"
 #include "engine/rhythm/RhythmTestSupport.h"
 #include "settings/QBPreferences.h"
+#include "support/ChildProcess.h"
+#include "support/FileModes.h"
 #include "support/ScopedEnv.h"
 #include "tracks/QBInstrumentTrack.h"
 #include "views/QBViewElement.h"
@@ -522,6 +524,68 @@ TEST_F (DataRoot, SaveCompositionNeedsAFilledSlot)
     for (int slot : { -1, 0, 1, 2, 3, 4, 100 })
         EXPECT_FALSE (mgr.saveComposition (name, slot)) << slot;
     EXPECT_EQ (filesIn (root_), std::vector<std::string> { "Bases" });
+}
+
+// Saving over a file of the user: a link planted at the name the temporary file once had redirects
+// nothing, and the file keeps its permissions.
+TEST_F (DataRoot, SavingOverAFileKeepsItsPermissionsAndFollowsNoPlantedLink)
+{
+    const ScopedUmask mask (022);
+    const std::filesystem::path take = root_ / "Take.krc";
+    const std::filesystem::path victim = root_ / "private";
+    std::ofstream (victim, std::ios::binary) << "private bytes";
+    std::ofstream (take, std::ios::binary) << "an older take";
+    std::filesystem::permissions (take, static_cast<std::filesystem::perms> (0600));
+    const std::filesystem::path planted = root_ / ("Take.krc.tmp" + std::to_string (::getpid()));
+    std::filesystem::create_symlink (victim, planted);
+    auto* composition = new QBComposition;
+    composition->setName ("Take 1");
+    QBCompositionsMgrTestAccess::fill (2, composition);
+
+    EXPECT_TRUE (QBCompositionsMgr::instance().saveComposition ((root_.string() + "/Take").c_str(), 2));
+    QBCompositionsMgrTestAccess::fill (2, nullptr);
+
+    EXPECT_EQ (fileText (victim), "private bytes");
+    EXPECT_TRUE (std::filesystem::is_symlink (planted));
+    EXPECT_FALSE (std::filesystem::is_symlink (take));
+    EXPECT_EQ (fileMode (take.string()), 0600u);
+    const RWCString version = QBCompositionsMgr::instance().getFileVersion();
+    const streamtest::FileVersion keepVersion (version.data());
+    std::unique_ptr<QBComposition> back = streamtest::read<QBComposition> (fileText (take));
+    ASSERT_NE (back, nullptr);
+    EXPECT_EQ (back->getName(), RWCString ("Take 1"));
+}
+
+// A full disk, and a folder that cannot be written to (also where it runs as root): false, the old file
+// byte for byte, nothing left.
+TEST_F (DataRoot, AFailedSaveLeavesTheFileAsItWas)
+{
+    const std::filesystem::path take = root_ / "Take.krc";
+    for (const bool diskFull : { true, false })
+    {
+        const char* run = diskFull ? "disk full" : "read-only";
+        std::ofstream (take, std::ios::binary | std::ios::trunc) << "an older take";
+        std::filesystem::permissions (take, static_cast<std::filesystem::perms> (0640));
+        if (! diskFull)
+            std::filesystem::permissions (root_, static_cast<std::filesystem::perms> (0555));
+        const int code = runInChild ([&] {
+            auto* composition = new QBComposition;
+            composition->setName ("Take 1");
+            QBCompositionsMgrTestAccess::fill (2, composition);
+            if (diskFull)
+                limitFileSize (8);
+            else if (! obeyFilePermissions())
+                return 3;
+            return QBCompositionsMgr::instance().saveComposition ((root_.string() + "/Take").c_str(), 2) ? 1 : 0;
+        });
+        std::filesystem::permissions (root_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+        if (code == 3)
+            GTEST_SKIP() << "permissions do not bite here";
+        EXPECT_EQ (code, 0) << run;
+        EXPECT_EQ (fileText (take), "an older take") << run;
+        EXPECT_EQ (fileMode (take.string()), 0640u) << run;
+        EXPECT_EQ (filesIn (root_), (std::vector<std::string> { "Bases", "Take.krc" })) << run;
+    }
 }
 
 TEST_F (CompositionsMgr, APreviewIsSavedOnlyWithThreeRenderingTracks)

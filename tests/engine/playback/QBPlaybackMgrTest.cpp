@@ -6,9 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -23,6 +21,10 @@
 #include "rw/RWObjectIO.h"
 #include "rw/RWOrdered.h"
 #include "rw/RWpostream.h"
+#include "support/ChildProcess.h"
+#include "support/FifoGuard.h"
+#include "support/FileText.h"
+#include "support/FileModes.h"
 
 namespace fs = std::filesystem;
 using streamtext::crlf;
@@ -32,17 +34,8 @@ namespace
 
 const std::string emptyUserFile = crlf (":32779\n\\[5\n\"HV313\"\\]:32808\n\\[0\n\\]");
 
-std::string readFile (const fs::path& path)
-{
-    std::ifstream in (path, std::ios::binary);
-    return std::string (std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char>());
-}
-
-void writeFile (const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out (path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using filetext::readFile;
+using filetext::writeFile;
 
 // A user file as the engine's writer makes it: the tag, then the list, two top-level writes.
 std::string userFileText (const char* tag, std::initializer_list<QBMIDIPatch> patches)
@@ -504,6 +497,110 @@ TEST_F (SoundRegistry, NoWriteToARelativeDataRoot)
     }
     fs::current_path (before);
     EXPECT_FALSE (fs::exists (folder_ / "relative" / "Instruments.dat"));
+}
+
+// The write-back at unload is the user's file: nothing planted beside it redirects it, it keeps its
+// permissions, and a failed write leaves it as it was.
+
+// The name the temporary file once had, planted as a link to another file of the user.
+TEST_F (SoundRegistry, ALinkPlantedAtATemporaryNameRedirectsNothing)
+{
+    const fs::path victim = folder_ / "private";
+    writeFile (victim, "private bytes");
+    fs::permissions (victim, fs::perms::owner_read | fs::perms::owner_write);
+    const std::string text = userFileText ("HV311", { userPatch ("Aaa", 200) });
+    writeFile (userFile(), text);
+    const fs::path planted = folder_ / ("Instruments.dat.tmp" + std::to_string (::getpid()));
+    fs::create_symlink (victim, planted);
+    {
+        QBPlaybackMgr registry (dataRoot());
+    }
+    EXPECT_EQ (readFile (victim), "private bytes");
+    EXPECT_FALSE (fs::is_symlink (userFile()));
+    EXPECT_EQ (readFile (userFile()), userFileText ("HV313", { userPatch ("Aaa", 200) }));
+    EXPECT_TRUE (fs::is_symlink (planted));
+}
+
+TEST_F (SoundRegistry, TheWriteBackKeepsTheFilesPermissions)
+{
+    const ScopedUmask mask (022);
+    for (const unsigned mode : { 0600u, 0640u, 0660u })
+    {
+        writeFile (userFile(), userFileText ("HV311", { userPatch ("Aaa", 200) }));
+        fs::permissions (userFile(), static_cast<fs::perms> (mode));
+        {
+            QBPlaybackMgr registry (dataRoot());
+        }
+        EXPECT_EQ (readFile (userFile()), userFileText ("HV313", { userPatch ("Aaa", 200) })) << std::oct << mode;
+        EXPECT_EQ (fileMode (userFile().string()), mode) << std::oct << mode;
+    }
+    // A new file: what the umask gives.
+    fs::remove (userFile());
+    {
+        QBPlaybackMgr registry (dataRoot());
+    }
+    EXPECT_EQ (fileMode (userFile().string()), 0644u);
+    EXPECT_TRUE (strayFiles().empty());
+}
+
+// A full disk, and a data root that cannot be written to (also where it runs as root): the old file stays
+// byte for byte, nothing is left.
+TEST_F (SoundRegistry, AFailedWriteBackLeavesTheFileAsItWas)
+{
+    const std::string text = userFileText ("HV311", { userPatch ("Aaa", 200), userPatch ("Bbb", 201) });
+    for (const bool diskFull : { true, false })
+    {
+        const char* run = diskFull ? "disk full" : "read-only";
+        writeFile (userFile(), text);
+        fs::permissions (userFile(), static_cast<fs::perms> (0600));
+        const int code = runInChild ([&] {
+            auto registry = std::make_unique<QBPlaybackMgr> (dataRoot());
+            if (registry->getUserPatches().entries() != 2)
+                return 1;
+            if (diskFull)
+                limitFileSize (text.size() / 2);
+            else
+                fs::permissions (folder_, static_cast<fs::perms> (0555));
+            if (! diskFull && ! obeyFilePermissions())
+                return 3;
+            registry.reset();
+            return 0;
+        });
+        fs::permissions (folder_, fs::perms::owner_all, fs::perm_options::add);
+        if (code == 3)
+            GTEST_SKIP() << "permissions do not bite here";
+        EXPECT_EQ (code, 0) << run;
+        EXPECT_EQ (readFile (userFile()), text) << run;
+        EXPECT_EQ (fileMode (userFile().string()), 0600u) << run;
+        EXPECT_TRUE (strayFiles().empty()) << run;
+    }
+}
+
+// A FIFO in the user file's place: never opened (its open would wait for ever), and left as it is at
+// unload. A link to a user file is read as the file.
+TEST_F (SoundRegistry, AFifoInTheUserFilesPlaceIsLeftAlone)
+{
+    FifoGuard fifo (userFile().string());
+    ASSERT_TRUE (fifo.made());
+    {
+        QBPlaybackMgr registry (dataRoot());
+        EXPECT_EQ (registry.entries(), 77u);
+        EXPECT_EQ (registry.getUserPatches().entries(), 0u);
+    }
+    EXPECT_FALSE (fifo.readerWasStuck());
+    EXPECT_TRUE (fs::is_fifo (userFile()));
+    EXPECT_TRUE (strayFiles().empty());
+}
+
+TEST_F (SoundRegistry, AUserFileReachedThroughALinkIsRead)
+{
+    const fs::path elsewhere = folder_ / "library";
+    fs::create_directory (elsewhere);
+    writeFile (elsewhere / "Instruments.dat", userFileText ("HV313", { userPatch ("Aaa", 200) }));
+    fs::create_symlink (elsewhere / "Instruments.dat", userFile());
+    QBPlaybackMgr registry (dataRoot());
+    EXPECT_EQ (registry.getUserPatches().entries(), 1u);
+    EXPECT_EQ (registry.patchAt (0)->name.str(), "Aaa");
 }
 
 } // namespace

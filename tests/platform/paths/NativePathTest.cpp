@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FileModes.h"
 #include "support/ScopedEnv.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -72,5 +77,41 @@ INSTANTIATE_TEST_SUITE_P (
         PathCase { "D:\\Data\\Bases", "" }, PathCase { "d:", "" },
         // Relative paths keep their place; a drive letter needs a separator after it.
         PathCase { "Bases\\x.hvb", "Bases/x.hvb" }, PathCase { "C:x", "C:x" }, PathCase { "", "" }));
+
+// The folder of the user's own for files without another place: made once under $TMPDIR with a name of
+// its own and permissions 0700, kept while it is there, made again when it is gone or $TMPDIR changes.
+TEST (PrivateTemporaryFolder, IsTheUsersOwnAndKeptWhileItIsThere)
+{
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() / ("zy-private-" + std::to_string (::getpid()));
+    std::filesystem::remove_all (base);
+    std::filesystem::create_directories (base / "one");
+    std::filesystem::create_directories (base / "two");
+    {
+        const ScopedEnv tmpdir ("TMPDIR", (base / "one").c_str());
+        const std::string first = privateTemporaryFolder();
+        ASSERT_FALSE (first.empty());
+        EXPECT_EQ (first.rfind ((base / "one").string() + "/Zephyro-", 0), 0u) << first;
+        EXPECT_EQ (first.back(), '/');
+        EXPECT_EQ (fileMode (first.substr (0, first.size() - 1)), 0700u);
+        EXPECT_EQ (privateTemporaryFolder(), first);
+
+        // Gone: a new one.
+        std::filesystem::remove (first);
+        const std::string again = privateTemporaryFolder();
+        EXPECT_TRUE (std::filesystem::is_directory (again));
+
+        // Another temporary folder: a new one there.
+        const ScopedEnv other ("TMPDIR", (base / "two").c_str());
+        EXPECT_EQ (privateTemporaryFolder().rfind ((base / "two").string() + "/Zephyro-", 0), 0u);
+    }
+    {
+        // No folder can be made where the temporary folder is a file.
+        std::ofstream (base / "file") << "x";
+        const ScopedEnv tmpdir ("TMPDIR", (base / "file").c_str());
+        EXPECT_EQ (privateTemporaryFolder(), "");
+    }
+    std::filesystem::remove_all (base);
+}
 
 } // namespace

@@ -1,6 +1,7 @@
 // Loading zones from WAV files: the ten-second cap, channel layouts, guard
 // frames, note and velocity sets, loop checks and files that are turned away.
 #include "plugin/sampler/SamplerFixtures.h"
+#include "support/FifoGuard.h"
 
 using namespace zytest;
 
@@ -191,6 +192,43 @@ TEST_F (SamplerTest, AMissingFileAddsNothingAndSaysSoInOneLine)
                "sampler: zone \"" + path.toStdString() + "\" not loaded: no such file\n");
     EXPECT_FALSE (loaded);
     EXPECT_EQ (synth->getNumSounds(), 0);
+}
+
+// A FIFO named like a sample: its open would wait for ever for a writer. It
+// is refused on the opened file, with the loader's line.
+TEST_F (SamplerTest, AFifoNamedLikeASampleIsRefusedWithoutWaiting)
+{
+    const auto path = folder.getChildFile ("fifo.wav").getFullPathName();
+    FifoGuard fifo (path.toStdString());
+    ASSERT_TRUE (fifo.made());
+
+    ::testing::internal::CaptureStdout();
+    const bool loaded = synth->loadZone (path, 0, 127, 60, -1, -1, true, 0, 127);
+    const auto output = ::testing::internal::GetCapturedStdout();
+
+    EXPECT_FALSE (fifo.readerWasStuck());
+    EXPECT_FALSE (loaded);
+    EXPECT_EQ (synth->getNumSounds(), 0);
+    EXPECT_EQ (output, "sampler: zone \"" + path.toStdString() + "\" not loaded: not a regular file\n");
+}
+
+// Users link sample libraries into their data folder: a link to a WAV file
+// loads it; a link to a FIFO is refused like the FIFO.
+TEST_F (SamplerTest, ALinkToASampleLoadsAndALinkToAFifoDoesNot)
+{
+    const auto real = wav ("real", 44100.0, { dc (100, 0.5f) });
+    const auto linked = folder.getChildFile ("linked.wav");
+    ASSERT_TRUE (juce::File (real).createSymbolicLink (linked, false));
+    EXPECT_TRUE (synth->loadZone (linked.getFullPathName(), 0, 127, 60, -1, -1, true, 0, 127));
+    EXPECT_EQ (synth->getNumSounds(), 1);
+
+    FifoGuard fifo (folder.getChildFile ("fifo").getFullPathName().toStdString());
+    ASSERT_TRUE (fifo.made());
+    const auto toFifo = folder.getChildFile ("toFifo.wav");
+    ASSERT_TRUE (folder.getChildFile ("fifo").createSymbolicLink (toFifo, false));
+    EXPECT_FALSE (synth->loadZone (toFifo.getFullPathName(), 0, 127, 60, -1, -1, true, 0, 127));
+    EXPECT_FALSE (fifo.readerWasStuck());
+    EXPECT_EQ (synth->getNumSounds(), 1);
 }
 
 //==============================================================================
