@@ -2,7 +2,6 @@
 
 #include "ZYDefinitionText.h"
 #include "ZYEngineBoundary.h"
-#include "ZYPlugEditor.h"
 #include "ZYPositionInfo.h"
 #include "ZYVendorCallHandler.h"
 
@@ -133,7 +132,7 @@ void ZYPlugin::editorRefreshNeeded()
 
 juce::AudioProcessorEditor* ZYPlugin::createEditor()
 {
-    return new ZYPlugEditor (*this);
+    return zyCreateEditor (*this);
 }
 
 void ZYPlugin::prepareToPlay (double sampleRate, int samplesPerBlock)

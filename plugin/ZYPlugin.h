@@ -2,8 +2,8 @@
 
 #include "ZYController.h"
 #include "ZYControllerCallbacks.h"
-#include "ZYLookAndFeel.h"
 #include "ZYPluginParameters.h"
+#include "ZYWindowLink.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -77,7 +77,7 @@ private:
     std::atomic<float> values[ZYPluginParameters::count];
     // One look-and-feel for the whole process, the default while any instance
     // lives (menus and dialogs of every instance's window find it).
-    juce::SharedResourcePointer<ZYLookAndFeel> lookAndFeel;
+    ZYLookAndFeelShare lookAndFeel;
     std::unique_ptr<ZYController> controller;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZYPlugin)

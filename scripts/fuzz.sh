@@ -5,6 +5,8 @@
 #
 #   fuzz.sh                  a short, deterministic run of every harness (part of scripts/test.sh)
 #   fuzz.sh NAME SECONDS     one harness for that long, keeping what it learns in build-fuzz/work/NAME
+#                            (FUZZ_FORK=N: in N processes, libFuzzer's -fork=N, whose cov figure counts
+#                            otherwise: compare runs of one mode only)
 #
 # Harnesses: every one tests/fuzz/CMakeLists.txt adds (the build lists them). An input that makes a
 # harness fail is left in build-fuzz/findings/NAME/; once the fault is mended, copy it into
@@ -36,7 +38,7 @@ run() {
   local name=$1 seconds=$2 runs=$3 work=$4
   local findings="$BUILD/findings/$name"
   mkdir -p "$work" "$findings"
-  "$BUILD/tests/fuzz/fuzz_$name" -seed=1 -runs="$runs" -max_total_time="$seconds" \
+  "$BUILD/tests/fuzz/fuzz_$name" -seed=1 -runs="$runs" -max_total_time="$seconds" ${FUZZ_FORK:+-fork="$FUZZ_FORK"} \
     -timeout="$INPUT_TIMEOUT" -rss_limit_mb=2048 -malloc_limit_mb=512 -max_len=65536 -print_final_stats=1 -close_fd_mask=1 \
     -artifact_prefix="$findings/" \
     "$work" "$ROOT/tests/fuzz/corpus/$name" "$ROOT/tests/fuzz/regressions/$name" \
@@ -48,8 +50,15 @@ summary() {
   local runs secs
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$BUILD/fuzz-$name.log" | grep -o '[0-9]*$' || true)
   secs=$(grep -o 'Done [0-9]* runs in [0-9]* second' "$BUILD/fuzz-$name.log" | grep -o 'in [0-9]*' | grep -o '[0-9]*' || true)
+  # The figures of the last status line: inputs run, coverage (edges, features), corpus (inputs, size).
+  local last
+  last=$(grep -E '^#[0-9]+.*cov: ' "$BUILD/fuzz-$name.log" | tail -n 1 || true)
+  runs=${runs:-$(sed -nE 's/^#([0-9]+).*/\1/p' <<<"$last")}
+  secs=${secs:-$(grep -o 'exiting: [0-9]* time: [0-9]*s' "$BUILD/fuzz-$name.log" | grep -o '[0-9]*s$' | tr -d s || true)}
+  local figures
+  figures="cov $(sed -nE 's/.* cov: ([0-9]+).*/\1/p' <<<"$last"), ft $(sed -nE 's/.* ft: ([0-9]+).*/\1/p' <<<"$last"), corpus $(sed -nE 's/.* corp: ([0-9/]+[a-zA-Z]*).*/\1/p' <<<"$last")"
   if [ "$status" -eq 0 ]; then
-    echo "fuzz: $name: ${runs:-?} inputs in ${secs:-?} s, nothing found"
+    echo "fuzz: $name: ${runs:-?} inputs in ${secs:-?} s, nothing found ($figures)"
   else
     echo "fuzz: $name FAILED (log $BUILD/fuzz-$name.log); the input is in $BUILD/findings/$name/:"
     grep -E '^(==[0-9]+==ERROR|SUMMARY|.*runtime error)' "$BUILD/fuzz-$name.log" | head -5 || true

@@ -10,7 +10,6 @@
 #include "catalogue/QBFont.h"
 #include "catalogue/QBRootFolder.h"
 #include "catalogue/QBSubFolder.h"
-#include "components/QBComponentsMgr.h"
 #include "persist/QBOwnedMembers.h"
 #include "persist/QBReadingContext.h"
 #include "persist/QBUnownedObjects.h"
@@ -127,7 +126,7 @@ RWCString QBContainer::catalogueVersion() const
 {
     if (owner_ != nullptr)
         return owner_->getVersion();
-    if (const QBFactory* restoring = QBComponentsMgr::instance().restoringCatalogue)
+    if (const QBFactory* restoring = QBRestoringCatalogueSlot())
         return restoring->getVersion();
     return "HV312";
 }

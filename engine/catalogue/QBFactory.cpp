@@ -12,10 +12,10 @@
 #include "catalogue/QBListText.h"
 #include "catalogue/QBRootFolder.h"
 #include "catalogue/QBSubFolder.h"
-#include "compositions/QBCompositionsMgr.h"
 #include "rhythm/QBRhythmicItem.h"
 #include "rhythm/QBRhythmicSequence.h"
 #include "rhythm/QBSequencedItem.h"
+#include "settings/QBPreferences.h"
 
 namespace
 {
@@ -268,7 +268,7 @@ RWCollectableString QBFactory::folderListText (const QBFolder* folder, const GTF
     }
 
     const bool everyFolder = tempo.getNumerator() == 0 && tempo.getDenominator() == 1;
-    const int tempoClass = everyFolder ? 0 : QBCompositionsMgr::instance().getTempoClass (tempo);
+    const int tempoClass = everyFolder ? 0 : QBPreferences::instance().getTempoClass (tempo);
     for (RWCollectable* member : folder->getSubFolders())
     {
         const auto* sub = static_cast<const QBSubFolder*> (member);

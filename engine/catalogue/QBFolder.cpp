@@ -2,13 +2,13 @@
 
 #include "catalogue/QBCatalogueIdentity.h"
 #include "catalogue/QBSubFolder.h"
-#include "components/QBComponentsMgr.h"
+#include "persist/QBReadingContext.h"
 #include "persist/QBOwnedMembers.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWvistream.h"
 #include "rw/RWvostream.h"
 
-QBFolder::QBFolder() : catalogue_ (QBComponentsMgr::instance().restoringCatalogue) {}
+QBFolder::QBFolder() : catalogue_ (QBRestoringCatalogueSlot()) {}
 
 QBFolder::QBFolder (const QBFolder& other) : RWCollectable (other), catalogue_ (other.catalogue_) {}
 
@@ -53,7 +53,7 @@ void QBFolder::saveGuts (RWvostream& stream) const
 void QBFolder::restoreGuts (RWvistream& stream)
 {
     RWCollectable::restoreGuts (stream);
-    catalogue_ = QBComponentsMgr::instance().restoringCatalogue;
+    catalogue_ = QBRestoringCatalogueSlot();
     items_.clear();
     QBReadListedMembers<QBSubFolder> (stream, subFolders_);
 }

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "catalogue/QBFactory.h"
-#include "components/QBComponentsMgr.h"
+#include "persist/QBReadingContext.h"
 #include "raag/QBRaagProperties.h"
 #include "rhythm/QBRhythmicItem.h"
 #include "rw/RWDefineCollectable.h"
@@ -44,7 +44,7 @@ void QBRootFolder::restoreGuts (RWvistream& stream)
 {
     stream >> name_;
     QBFolder::restoreGuts (stream);
-    const QBFactory* restoring = QBComponentsMgr::instance().restoringCatalogue;
+    const QBFactory* restoring = QBRestoringCatalogueSlot();
     if (restoring != nullptr && ! restoring->getContainer().isSingleRoot())
     {
         QBRaagProperties* properties = rwReadAs<QBRaagProperties> (stream);

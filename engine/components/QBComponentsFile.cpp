@@ -1,6 +1,5 @@
 #include "components/QBComponentsFile.h"
 
-#include "catalogue/QBFactory.h"
 #include "compositions/QBCompositionsMgr.h"
 #include "instruments/QBInstrument.h"
 #include "rw/RWDefineCollectable.h"

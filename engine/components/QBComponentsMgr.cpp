@@ -138,7 +138,7 @@ std::string resolvedPath (const RWCString& enginePath)
 QBComponentsMgr& QBComponentsMgr::instance()
 {
     // Whatever this manager's destructor uses must exist before it: touch it here, ahead of the static.
-    // (The clearing flag that emptying catalogues raises needs no object: see QBCompositionsMgr.)
+    // (The clearing flag that emptying catalogues raises needs no object: see persist/QBReadingContext.h.)
     QBRegisterEngineClasses();
     QBStrokesManager::instance(); // the strokes of the instruments' catalogues refer to its sounds
     static QBComponentsMgr manager;
@@ -152,9 +152,14 @@ QBComponentsMgr::QBComponentsMgr()
 
 QBComponentsMgr::~QBComponentsMgr()
 {
+    unloadAll();
+    aliases_.clearAndDestroy();
+}
+
+void QBComponentsMgr::unloadAll()
+{
     instruments_.clearAndDestroy();
     loadedFiles_.clearAndDestroy();
-    aliases_.clearAndDestroy();
 }
 
 void QBComponentsMgr::addBuiltInAliases()

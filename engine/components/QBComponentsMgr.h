@@ -36,6 +36,11 @@ public:
     // nothing, is not cached, and gives null (with a line on the diagnostic channel).
     QBInstrument* loadComponentsFile (const RWCString& path);
 
+    // Deletes every instrument registered (with its parts, sounds and catalogues) and every file object,
+    // as the unload of the library does; the built-in aliases stay, and every path reads again. The
+    // plug-in never calls it: it is for tests and fuzz harnesses that load many libraries in one process.
+    void unloadAll();
+
     // Name -> QBInstrument, every instrument registered; owned.
     const RWHashDictionary& getInstruments() const { return instruments_; }
     // Display name -> QBInstrumentAlias, the built-in table in order; owned.

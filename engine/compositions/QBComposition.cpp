@@ -5,6 +5,7 @@
 #include "compositions/QBCompositionsMgr.h"
 #include "loops/QBLoopRange.h"
 #include "persist/QBOwnedMembers.h"
+#include "persist/QBWritingContext.h"
 #include "rhythm/QBRhythmicSequence.h"
 #include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
@@ -139,6 +140,9 @@ RW_DEFINE_COLLECTABLE (QBComposition, classID)
 void QBComposition::saveGuts (RWvostream& stream) const
 {
     RWCollectable::saveGuts (stream);
+    // The members write the form of this tag, which the reader takes from it (a sequence of a track's
+    // library writes its linked sequence).
+    const QBWritingVersionScope writing (currentTag);
     const RWCollectableString tag (currentTag);
     stream << tag;
     stream << name_;

@@ -28,14 +28,6 @@
 #include "views/QBViewLayout.h"
 #include "views/QBViewLayouts.h"
 
-namespace
-{
-
-// Constant-initialised and never destroyed.
-bool clearingFlag = false;
-
-} // namespace
-
 QBCompositionsMgr& QBCompositionsMgr::instance()
 {
     // Whatever this manager's destructor uses must exist before it: touch it here, ahead of the static.
@@ -47,6 +39,11 @@ QBCompositionsMgr& QBCompositionsMgr::instance()
 }
 
 QBCompositionsMgr::QBCompositionsMgr()
+{
+    addEmptySlots();
+}
+
+void QBCompositionsMgr::addEmptySlots()
 {
     for (std::size_t i = 0; i < compositionSlotCount; ++i)
         compositionSlots_.insert (nullptr);
@@ -75,6 +72,15 @@ void QBCompositionsMgr::deleteOwned() noexcept
     preview_.reset();
     compositionSlots_.clearAndDestroy();
     viewSlots_.clearAndDestroy();
+}
+
+void QBCompositionsMgr::reset()
+{
+    deleteOwned();
+    addEmptySlots();
+    currentItem_ = nullptr;
+    currentAlias_ = nullptr;
+    setFileVersion (RWCString());
 }
 
 void QBCompositionsMgr::saveCompositionSlots()
@@ -268,32 +274,4 @@ void QBCompositionsMgr::setFileVersion (const RWCString& tag)
 RWCString QBCompositionsMgr::getFileVersion() const
 {
     return fileVersion_;
-}
-
-int QBCompositionsMgr::getTempoClass (const GTFraction& tempo) const
-{
-    const QBPreferences& preferences = QBPreferences::instance();
-    if (tempo >= preferences.getTempoClass6Threshold())
-        return 6;
-    if (tempo >= preferences.getTempoClass5Threshold())
-        return 5;
-    if (tempo >= preferences.getTempoClass4Threshold())
-        return 4;
-    if (tempo >= preferences.getTempoClass3Threshold())
-        return 3;
-    if (tempo >= preferences.getTempoClass2Threshold())
-        return 2;
-    if (tempo >= preferences.getTempoClass1Threshold())
-        return 1;
-    return 0;
-}
-
-bool QBCompositionsMgr::isClearing()
-{
-    return clearingFlag;
-}
-
-void QBCompositionsMgr::setClearing (bool clearing)
-{
-    clearingFlag = clearing;
 }

@@ -34,10 +34,6 @@ public:
     void setFileVersion (const RWCString& tag);
     RWCString getFileVersion() const;
 
-    // 0..6: how many of the six tempo-class thresholds of QBPreferences the tempo (beats per minute)
-    // reaches, compared with GTFraction's >=.
-    int getTempoClass (const GTFraction& tempo) const;
-
     // Writes the composition of slot `slot` as a composition file named `name` (an engine path), or, for
     // an empty name, at the composition's own file path; ".krc" is appended unless the name holds ".KRC"
     // in any case. The name becomes the composition's file path. A composition that is not a preview
@@ -46,12 +42,6 @@ public:
     // for a slot outside 0..3 or empty, no name, a preview not written, or a file that could not be
     // written (with a diagnostic line; the old file is then left as it was).
     bool saveComposition (const RWCString& name, int slot);
-
-    // Raised while a catalogue empties itself; elements being deleted then leave the items they refer to
-    // alone. Raise it only through QBClearingScope (persist/QBReadingContext.h). Static, so that it can be
-    // used during unload whatever the order in which the singletons go.
-    static bool isClearing();
-    static void setClearing (bool clearing);
 
     // Makes the alias of that display name the current one when a loaded instrument answers to it
     // (QBComponentsMgr::instrumentForAlias); otherwise the current alias stays as it was. Creates the sound
@@ -87,6 +77,12 @@ public:
     RWCString getSubFolderListText (const RWCString& aliasName, const QBFolder* folder) const;
     RWCString getItemListText (const RWCString& aliasName, const QBFolder* folder) const;
 
+    // Back to the state of a new manager, as after an unload of the library and a fresh start: deletes
+    // the preview composition, the compositions of the slots (unsaved) and the view layouts, and forgets
+    // the current item and alias and the file version. The plug-in never calls it: it is for tests and
+    // fuzz harnesses that load many libraries in one process.
+    void reset();
+
 private:
     QBCompositionsMgr();
     virtual ~QBCompositionsMgr();
@@ -102,12 +98,13 @@ private:
 
     // Deletes the preview composition, the compositions of the slots and the layouts of the view slots.
     void deleteOwned() noexcept;
+    // The empty composition and view slots of a new manager.
+    void addEmptySlots();
 
     RWOrdered compositionSlots_;                // QBComposition or null, owned; compositionSlotCount entries
     RWOrdered viewSlots_;                       // QBViewLayouts or null, owned; viewSlotCount entries (only 1 is built)
     QBRhythmicItem* currentItem_ = nullptr;     // not owned
     QBInstrumentAlias* currentAlias_ = nullptr; // not owned; one of QBComponentsMgr's built-in aliases
-    // (the clearing flag is the static behind isClearing)
     RWCollectableString fileVersion_;
     std::unique_ptr<QBComposition> preview_;
 };

@@ -59,12 +59,21 @@ QBSwarManager::QBSwarManager()
 QBSwarManager::~QBSwarManager()
 {
     swars_.clearAndDestroy();
-    loadedSwars_.clearAndDestroy();
-    kept_.clear();
-    owned_.clear();
+    unloadAll();
     aliases_.clearAndDestroy();
     westernNames_.clearAndDestroy();
     solfegeNames_.clearAndDestroy();
+}
+
+void QBSwarManager::unloadAll()
+{
+    for (std::size_t slot = 0; slot < loadedSwars_.entries(); ++slot)
+    {
+        delete loadedSwars_[slot];
+        loadedSwars_[slot] = nullptr;
+    }
+    kept_.clear();
+    owned_.clear();
 }
 
 void QBSwarManager::buildTables()

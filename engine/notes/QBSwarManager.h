@@ -42,6 +42,10 @@ public:
     // ownership of the loaded object (it may still be referenced later in the same stream);
     // the caller must not delete it.
     QBSwar* canonicalSwar (QBSwar* loaded);
+    // Deletes the notes taken from files and the objects the older layout skipped, as the unload of the
+    // library does; the canonical notes and the names stay. The plug-in never calls it: it is for tests and
+    // fuzz harnesses that load many libraries in one process.
+    void unloadAll();
 
     // The names of degree 1..12; null outside that range.
     const QBSwarAlias* aliasFor (int degree) const;

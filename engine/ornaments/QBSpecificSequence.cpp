@@ -4,7 +4,7 @@
 #include <string>
 
 #include "catalogue/QBFactory.h"
-#include "components/QBComponentsMgr.h"
+#include "persist/QBReadingContext.h"
 #include "persist/QBUnownedObjects.h"
 #include "rhythm/QBRhythmicItem.h"
 #include "rw/RWDefineCollectable.h"
@@ -202,7 +202,7 @@ void QBSpecificSequence::saveGuts (RWvostream& stream) const
 void QBSpecificSequence::restoreGuts (RWvistream& stream)
 {
     RWCollectable::restoreGuts (stream);
-    QBFactory* catalogue = QBComponentsMgr::instance().restoringCatalogue;
+    QBFactory* catalogue = QBRestoringCatalogueSlot();
     if (catalogue == nullptr)
         throw RWReadError ("element override found outside a catalogue");
     const RWCString tag = catalogue->getVersion();

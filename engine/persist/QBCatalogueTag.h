@@ -4,7 +4,8 @@
 
 #include "rw/RWCString.h"
 
-// True while a catalogue is being read; tag then receives its version tag.
+// True while a catalogue is being read; tag then receives its version tag. Defined above the catalogue
+// and its manager (classes/QBManagerLinks.cpp; see QBRestoringCatalogueSlot, persist/QBReadingContext.h).
 bool QBRestoringCatalogueTag (RWCString& tag);
 
 // True while a catalogue whose version tag sorts before "HV300" is being read: its notes

@@ -23,6 +23,11 @@
 
 void QBRegisterEngineClasses();
 
+// Builds the compositions manager, then the components manager (each registers the classes first), for
+// an object whose destructor deletes what they must outlive: call it before building that object. Defined
+// above the managers (classes/QBManagerLinks.cpp), so that persist/ includes neither.
+void QBBuildEngineManagers();
+
 // One row of a registration list: the class ID and the function that builds a default object.
 struct QBClassRow
 {

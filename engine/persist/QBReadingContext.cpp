@@ -1,25 +1,34 @@
 #include "persist/QBReadingContext.h"
 
-#include "components/QBComponentsMgr.h"
-#include "compositions/QBCompositionsMgr.h"
-
-QBRestoringCatalogueScope::QBRestoringCatalogueScope (QBFactory* catalogue)
-    : previous_ (QBComponentsMgr::instance().restoringCatalogue)
+namespace
 {
-    QBComponentsMgr::instance().restoringCatalogue = catalogue;
+
+// Constant-initialised and never destroyed.
+bool clearingFlag = false;
+
+} // namespace
+
+QBRestoringCatalogueScope::QBRestoringCatalogueScope (QBFactory* catalogue) : previous_ (QBRestoringCatalogueSlot())
+{
+    QBRestoringCatalogueSlot() = catalogue;
 }
 
 QBRestoringCatalogueScope::~QBRestoringCatalogueScope()
 {
-    QBComponentsMgr::instance().restoringCatalogue = previous_;
+    QBRestoringCatalogueSlot() = previous_;
 }
 
-QBClearingScope::QBClearingScope() : previous_ (QBCompositionsMgr::isClearing())
+QBClearingScope::QBClearingScope() : previous_ (clearingFlag)
 {
-    QBCompositionsMgr::setClearing (true);
+    clearingFlag = true;
 }
 
 QBClearingScope::~QBClearingScope()
 {
-    QBCompositionsMgr::setClearing (previous_);
+    clearingFlag = previous_;
+}
+
+bool QBIsClearing()
+{
+    return clearingFlag;
 }

@@ -18,7 +18,7 @@ private:
     QBFactory* previous_;
 };
 
-// The clearing flag of QBCompositionsMgr raised, while a catalogue empties itself.
+// The clearing flag raised, while a catalogue empties itself.
 class QBClearingScope
 {
 public:
@@ -30,3 +30,13 @@ public:
 private:
     bool previous_;
 };
+
+// Raised while a catalogue empties itself; elements being deleted then leave the items they refer to
+// alone. Raise it only through QBClearingScope. A constant-initialised static, so that it can be used
+// during unload whatever the order in which the singletons go.
+bool QBIsClearing();
+
+// QBComponentsMgr::instance().restoringCatalogue, where the objects being read find their catalogue.
+// Declared here, below the managers, and defined above them (classes/QBManagerLinks.cpp), as
+// QBRegisterEngineClasses is: persist/ and the objects read reach the manager's state without including it.
+QBFactory*& QBRestoringCatalogueSlot();

@@ -4,8 +4,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "components/QBComponentsMgr.h"
-#include "compositions/QBCompositionsMgr.h"
 #include "persist/QBClassRegistration.h"
 #include "persist/QBReadingContext.h"
 #include "rw/RWBag.h"
@@ -26,8 +24,7 @@ public:
         // What the kept objects' destructors use must exist before the keeper: touch it here, ahead of the
         // static.
         QBRegisterEngineClasses();
-        QBCompositionsMgr::instance();
-        QBComponentsMgr::instance();
+        QBBuildEngineManagers();
         static Keeper keeper;
         return keeper;
     }
@@ -53,16 +50,20 @@ public:
         return std::find (objects_.begin(), objects_.end(), obj) != objects_.end();
     }
 
-private:
-    Keeper() = default;
-    ~Keeper()
+    void deleteAll()
     {
         // Like a catalogue emptying itself: a kept object's destructor leaves alone the objects it points at,
         // which may be gone by now.
         QBClearingScope clearing;
-        for (RWCollectable* obj : objects_)
+        std::vector<RWCollectable*> objects;
+        objects.swap (objects_);
+        for (RWCollectable* obj : objects)
             delete obj;
     }
+
+private:
+    Keeper() = default;
+    ~Keeper() { deleteAll(); }
 
     std::vector<RWCollectable*> objects_;
 };
@@ -139,4 +140,9 @@ std::size_t QBUnownedObjects::count()
 bool QBUnownedObjects::holds (const RWCollectable* obj)
 {
     return Keeper::instance().holds (obj);
+}
+
+void QBUnownedObjects::deleteAll()
+{
+    Keeper::instance().deleteAll();
 }

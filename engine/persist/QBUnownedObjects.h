@@ -24,4 +24,8 @@ std::size_t count();
 // Whether obj is kept here.
 bool holds (const RWCollectable* obj);
 
+// Deletes every object kept, as the unload of the library does. The plug-in never calls it: it is for tests
+// and fuzz harnesses that load many libraries in one process.
+void deleteAll();
+
 } // namespace QBUnownedObjects

@@ -1,7 +1,7 @@
 #include "rhythm/QBJoinedStroke.h"
 
 #include "catalogue/QBFactory.h"
-#include "components/QBComponentsMgr.h"
+#include "persist/QBReadingContext.h"
 #include "rw/RWCollectableInt.h"
 #include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
@@ -36,7 +36,7 @@ void QBJoinedStroke::saveGuts (RWvostream& stream) const
 void QBJoinedStroke::restoreGuts (RWvistream& stream)
 {
     // The catalogue being read is the item's own: its folder may be nil.
-    const QBFactory* catalogue = QBComponentsMgr::instance().restoringCatalogue;
+    const QBFactory* catalogue = QBRestoringCatalogueSlot();
     if (catalogue == nullptr)
         throw RWReadError ("a joined stroke read outside a catalogue");
     const bool legacy = catalogue->getVersion().compareTo ("HV300") < 0;

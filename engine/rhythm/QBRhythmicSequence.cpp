@@ -3,7 +3,7 @@
 #include <string>
 
 #include "catalogue/QBFactory.h"
-#include "components/QBComponentsMgr.h"
+#include "persist/QBReadingContext.h"
 #include "compositions/QBCompositionsMgr.h"
 #include "log/ZYLog.h"
 #include "notes/QBSwar.h"
@@ -50,7 +50,7 @@ bool isPositive (const GTFraction& value)
 
 QBFactory& catalogueBeingRead (const char* what)
 {
-    QBFactory* catalogue = QBComponentsMgr::instance().restoringCatalogue;
+    QBFactory* catalogue = QBRestoringCatalogueSlot();
     if (catalogue == nullptr)
         throw RWReadError (std::string (what) + " read outside a catalogue");
     return *catalogue;
@@ -327,7 +327,7 @@ RWCString QBRhythmicSequence::getElementMarks (unsigned index) const
 
 bool QBRhythmicSequence::initAfterLoad()
 {
-    const auto tempoClass = static_cast<std::uint32_t> (QBCompositionsMgr::instance().getTempoClass (tempo_));
+    const auto tempoClass = static_cast<std::uint32_t> (QBPreferences::instance().getTempoClass (tempo_));
     tempoClassLow_ = tempoClassHigh_ = tempoClass;
     const RWCString description = getDescription();
     if (description.length() >= 6 && description.subString (0, 3) == "#T:")

@@ -6,8 +6,7 @@
 #include "catalogue/QBFolder.h"
 #include "catalogue/QBKeyText.h"
 #include "catalogue/QBSubFolder.h"
-#include "components/QBComponentsMgr.h"
-#include "compositions/QBCompositionsMgr.h"
+#include "persist/QBReadingContext.h"
 #include "persist/QBUnownedObjects.h"
 #include "playback/QBMIDIPatch.h"
 #include "rhythm/QBRhythmicSequence.h"
@@ -55,7 +54,7 @@ QBSequencedItem::~QBSequencedItem()
 {
     delete override_;
     // A failed read deletes the objects it made in the order it made them: the item may be gone already.
-    if (item_ != nullptr && owner_ != nullptr && ! QBCompositionsMgr::isClearing() && RWReadTable::current() == nullptr)
+    if (item_ != nullptr && owner_ != nullptr && ! QBIsClearing() && RWReadTable::current() == nullptr)
         item_->removeUser (owner_);
 }
 
@@ -72,7 +71,7 @@ void QBSequencedItem::saveGuts (RWvostream& stream) const
 
 void QBSequencedItem::restoreGuts (RWvistream& stream)
 {
-    const QBFactory* catalogue = QBComponentsMgr::instance().restoringCatalogue;
+    const QBFactory* catalogue = QBRestoringCatalogueSlot();
     if (catalogue == nullptr)
         throw RWReadError ("an element read outside a catalogue");
     RWCollectable::restoreGuts (stream);

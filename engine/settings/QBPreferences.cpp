@@ -83,6 +83,23 @@ void QBPreferences::initDataFolders()
     songsFolder_ = root + "Songs";
 }
 
+int QBPreferences::getTempoClass (const GTFraction& tempo) const
+{
+    if (tempo >= getTempoClass6Threshold())
+        return 6;
+    if (tempo >= getTempoClass5Threshold())
+        return 5;
+    if (tempo >= getTempoClass4Threshold())
+        return 4;
+    if (tempo >= getTempoClass3Threshold())
+        return 3;
+    if (tempo >= getTempoClass2Threshold())
+        return 2;
+    if (tempo >= getTempoClass1Threshold())
+        return 1;
+    return 0;
+}
+
 RWCString QBPreferences::getBinariesFolder() const
 {
     return basesFolder_ + "/" + "Binaries";

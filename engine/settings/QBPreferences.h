@@ -29,6 +29,9 @@ public:
     GTFraction getTempoClass4Threshold() const { return tempoClass4Threshold_; }
     GTFraction getTempoClass5Threshold() const { return tempoClass5Threshold_; }
     GTFraction getTempoClass6Threshold() const { return tempoClass6Threshold_; }
+    // 0..6: how many of the six tempo-class thresholds the tempo (beats per minute) reaches, compared with
+    // GTFraction's >=.
+    int getTempoClass (const GTFraction& tempo) const;
     RWCString getBasesFolder() const { return basesFolder_; }
     RWCString getSongsFolder() const { return songsFolder_; }
     // Note-on velocity of a stroke before its emphasis.

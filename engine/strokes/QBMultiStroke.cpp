@@ -4,6 +4,7 @@
 #include "instruments/QBInstrumentPart.h"
 #include "instruments/QBInstrumentSound.h"
 #include "persist/QBCatalogueTag.h"
+#include "persist/QBOwnedMembers.h"
 #include "rw/RWCollectableInt.h"
 #include "rw/RWDefineCollectable.h"
 #include "rw/RWObjectIO.h"
@@ -202,13 +203,16 @@ void QBMultiStroke::restoreGuts (RWvistream& stream)
     if (! QBRestoringCatalogueTag (tag))
         throw RWReadError ("stroke set found outside a catalogue");
     clearStrokes();
+    RWReadTable* outer = RWReadTable::current();
     try
     {
         rwReadIntoSameClass (stream, strokes_);
     }
     catch (...)
     {
-        strokes_.clear();
+        // A catalogue among the members that took this set and then failed has deleted it already.
+        if (qb_detail::stillExists (strokes_, outer))
+            strokes_.clear();
         throw;
     }
 

@@ -21,6 +21,11 @@ QBStrokesManager::QBStrokesManager() : silentStroke_ (std::make_unique<QBUnaudib
 
 QBStrokesManager::~QBStrokesManager()
 {
+    unloadAll();
+}
+
+void QBStrokesManager::unloadAll()
+{
     // The keys are the manager's own strings; the sounds and strokes are deleted once each below.
     for (RWHashDictionary* sounds : { &leftSounds_, &rightSounds_, &tunedSounds_ })
     {
@@ -31,6 +36,7 @@ QBStrokesManager::~QBStrokesManager()
     strokes_.clear();
     duplicates_.clear();
     owned_.clear(); // in the order they came
+    ownedSet_.clear();
 }
 
 void QBStrokesManager::take (RWCollectable* obj)

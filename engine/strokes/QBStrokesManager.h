@@ -56,6 +56,11 @@ public:
     QBStroke* getTunedStroke (const RWCString& name, const RWCollectableInt& emphasis,
                               const RWCollectableInt& pitchOffset, QBSwar* swar);
 
+    // Deletes every stroke and sound handed to the manager, as the unload of the library does; the silent
+    // stroke stays. The plug-in never calls it: it is for tests and fuzz harnesses that load many libraries
+    // in one process.
+    void unloadAll();
+
     QBUnaudibleStroke* getSilentStroke() const { return silentStroke_.get(); }
     const RWSet& getStrokes() const { return strokes_; }
     const RWBag& getDuplicates() const { return duplicates_; }

@@ -2,7 +2,7 @@
 // element's name, label and the cells of its bol view, copied.
 
 #include "ZYControllerLibrary.h"
-#include "engine/rhythm/RhythmTestSupport.h"
+#include "support/engine/RhythmTestSupport.h"
 #include "views/QBViewElement.h"
 #include "views/QBViewLayout.h"
 

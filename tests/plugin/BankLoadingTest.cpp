@@ -2,7 +2,7 @@
 #include "ZYController.h"
 #include "ZYInstrumentTable.h"
 #include "components/QBComponentsMgr.h"
-#include "engine/components/ComponentsTestSupport.h"
+#include "support/engine/ComponentsTestSupport.h"
 #include "instruments/QBInstrumentAlias.h"
 
 #include <gtest/gtest.h>

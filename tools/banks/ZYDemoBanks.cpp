@@ -10,9 +10,11 @@
 #include "catalogue/QBRootFolder.h"
 #include "catalogue/QBSubFolder.h"
 #include "components/QBComponentsFile.h"
+#include "compositions/QBComposition.h"
 #include "instruments/QBInstrumentKinds.h"
 #include "instruments/QBInstrumentPart.h"
 #include "instruments/QBInstrumentSound.h"
+#include "loops/QBLoopRange.h"
 #include "loops/QBSequencedPoint.h"
 #include "notes/QBSwar.h"
 #include "notes/QBSwarManager.h"
@@ -26,6 +28,7 @@
 #include "rw/RWObjectIO.h"
 #include "rw/RWpostream.h"
 #include "strokes/QBAnyStroke.h"
+#include "tracks/QBTrack.h"
 
 namespace ZYDemoBanks
 {
@@ -321,24 +324,23 @@ std::string componentsText (QBInstrument* instrument)
     return out.str();
 }
 
-std::vector<std::string> writeAll (const std::filesystem::path& basesFolder)
+namespace
+{
+
+// Writes each named text into the folder (made when missing) through a temporary file renamed into place;
+// the names of the files written.
+std::vector<std::string> writeFiles (const std::filesystem::path& folder,
+                                     const std::vector<std::pair<std::string, std::string>>& files)
 {
     std::error_code error;
-    std::filesystem::create_directories (basesFolder, error);
+    std::filesystem::create_directories (folder, error);
     if (error)
-        throw std::runtime_error ("cannot make the folder " + basesFolder.string());
-    const struct
-    {
-        const char* name;
-        std::unique_ptr<QBInstrument> (*build)();
-    } files[] = { { "Tabla.hvb", &tabla }, { "All.hvb", &bansuriAll }, { "Yaman.hvb", &bansuriYaman } };
+        throw std::runtime_error ("cannot make the folder " + folder.string());
     std::vector<std::string> written;
-    for (const auto& file : files)
+    for (const auto& [name, text] : files)
     {
-        std::unique_ptr<QBInstrument> instrument = file.build();
-        const std::string text = componentsText (instrument.get());
-        const std::filesystem::path target = basesFolder / file.name;
-        const std::filesystem::path temporary = basesFolder / (std::string (file.name) + ".tmp");
+        const std::filesystem::path target = folder / name;
+        const std::filesystem::path temporary = folder / (name + ".tmp");
         {
             std::ofstream out (temporary, std::ios::binary | std::ios::trunc);
             out << text;
@@ -349,9 +351,81 @@ std::vector<std::string> writeAll (const std::filesystem::path& basesFolder)
         std::filesystem::rename (temporary, target, error);
         if (error)
             throw std::runtime_error ("cannot write " + target.string());
-        written.push_back (file.name);
+        written.push_back (name);
     }
     return written;
+}
+
+// The sequence of that name in the instrument's current catalogue.
+QBRhythmicSequence* demoSequence (QBInstrument& instrument, const char* name)
+{
+    for (RWCollectable* member : instrument.getCurrentCatalogue()->getContainer().getItems())
+        if (auto* sequence = dynamic_cast<QBRhythmicSequence*> (member))
+            if (sequence->getName() == RWCString (name))
+                return sequence;
+    throw std::logic_error (std::string ("no demo sequence named ") + name);
+}
+
+std::string compositionText (const QBComposition& composition)
+{
+    QBRegisterEngineClasses();
+    std::ostringstream out (std::ios::binary);
+    RWpostream stream (out);
+    rwWriteObject (stream, &composition);
+    return out.str();
+}
+
+// The "Current Item" composition that previews the demo sequence under the alias.
+std::string previewText (std::unique_ptr<QBInstrument> (*build)(), const char* itemName, const char* aliasName)
+{
+    std::unique_ptr<QBInstrument> instrument = build();
+    QBRhythmicSequence* item = demoSequence (*instrument, itemName);
+    QBComposition composition (aliasName, item, item->getTempo(), item->getCurrentLength());
+    composition.setPreview (true);
+    return compositionText (composition);
+}
+
+} // namespace
+
+std::vector<std::string> writeAll (const std::filesystem::path& basesFolder)
+{
+    const struct
+    {
+        const char* name;
+        std::unique_ptr<QBInstrument> (*build)();
+    } banks[] = { { "Tabla.hvb", &tabla }, { "All.hvb", &bansuriAll }, { "Yaman.hvb", &bansuriYaman } };
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& bank : banks)
+    {
+        std::unique_ptr<QBInstrument> instrument = bank.build();
+        files.emplace_back (bank.name, componentsText (instrument.get()));
+    }
+    return writeFiles (basesFolder, files);
+}
+
+std::vector<std::pair<std::string, std::string>> compositionTexts()
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    files.emplace_back ("Teentaal.krc", previewText (&tabla, "Teentaal", "Tabla"));
+    files.emplace_back ("Kaida layout.krc", previewText (&tabla, "Kaida layout", "Bols"));
+    files.emplace_back ("Aaroh.krc", previewText (&bansuriAll, "Aaroh", "Bansuri"));
+    files.emplace_back ("Pakad.krc", previewText (&bansuriYaman, "Pakad", "Bansuri"));
+
+    QBComposition take;
+    take.setName ("Take");
+    take.setTempo (frac (95));
+    take.setLength (frac (16));
+    take.setTextH ("two plain tracks");
+    take.addTrack (new QBTrack (&take, "Drone"));
+    take.addTrack (new QBTrack (&take, "Clicks"));
+    take.addLoopRange (new QBLoopRange (480, 1920, 1, &take));
+    files.emplace_back ("Take.krc", compositionText (take));
+    return files;
+}
+
+std::vector<std::string> writeCompositions (const std::filesystem::path& folder)
+{
+    return writeFiles (folder, compositionTexts());
 }
 
 } // namespace ZYDemoBanks

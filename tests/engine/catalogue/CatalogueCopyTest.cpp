@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/catalogue/CatalogueTestSupport.h"
+#include "support/engine/CatalogueTestSupport.h"
 
 namespace
 {

@@ -2,10 +2,11 @@
 
 #include <memory>
 
-#include "engine/catalogue/CatalogueTestSupport.h"
+#include "support/engine/CatalogueTestSupport.h"
 #include "instruments/QBInstrumentKinds.h"
 #include "instruments/QBInstrumentPart.h"
 #include "instruments/QBInstrumentSound.h"
+#include "persist/QBReadingContext.h"
 
 namespace
 {
@@ -62,7 +63,7 @@ TEST (ContainerReset, EmptiesTheCatalogue)
     EXPECT_EQ (container.getName(), RWCString (""));
     EXPECT_TRUE (container.isSingleRoot());
     EXPECT_EQ (container.getRestItem(), nullptr);
-    EXPECT_FALSE (QBCompositionsMgr::isClearing());
+    EXPECT_FALSE (QBIsClearing());
     // The root folder that reset let go of goes with the catalogue (the sanitizer build checks).
 }
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "catalogue/QBFont.h"
-#include "engine/catalogue/CatalogueTestSupport.h"
-#include "engine/instruments/EngineStreamSupport.h"
+#include "support/engine/CatalogueTestSupport.h"
+#include "support/engine/EngineStreamSupport.h"
 #include "instruments/QBInstrumentKinds.h"
 #include "persist/QBReadingContext.h"
 #include "persist/QBUnownedObjects.h"

@@ -5,7 +5,7 @@
 
 #include "catalogue/QBFolderKey.h"
 #include "catalogue/QBItemKey.h"
-#include "engine/catalogue/CatalogueTestSupport.h"
+#include "support/engine/CatalogueTestSupport.h"
 
 namespace
 {

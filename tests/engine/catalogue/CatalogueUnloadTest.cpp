@@ -7,7 +7,7 @@
 
 #include <dlfcn.h>
 
-#include "engine/components/CraftedLibrary.h"
+#include "support/engine/CraftedLibrary.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "catalogue/QBFont.h"
-#include "engine/catalogue/CatalogueTestSupport.h"
-#include "engine/instruments/EngineStreamSupport.h"
+#include "support/engine/CatalogueTestSupport.h"
+#include "support/engine/EngineStreamSupport.h"
 #include "instruments/QBInstrumentKinds.h"
 #include "rw/RWCollectableInt.h"
 #include "rw/RWvostream.h"

@@ -7,7 +7,7 @@
 
 #include "catalogue/QBCatalogueIdentity.h"
 #include "catalogue/QBListText.h"
-#include "engine/catalogue/CatalogueTestSupport.h"
+#include "support/engine/CatalogueTestSupport.h"
 #include "instruments/QBInstrumentKinds.h"
 
 namespace

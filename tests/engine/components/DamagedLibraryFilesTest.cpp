@@ -9,7 +9,7 @@
 #include <string>
 
 #include "compositions/QBCompositionsMgr.h"
-#include "engine/components/CraftedLibrary.h"
+#include "support/engine/CraftedLibrary.h"
 #include "persist/QBUnownedObjects.h"
 
 namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/components/CraftedLibrary.h"
+#include "support/engine/CraftedLibrary.h"
 #include "midi/ZYMidiSequence.h"
 #include "persist/QBUnownedObjects.h"
 #include "playback/QBPlaybackMgr.h"

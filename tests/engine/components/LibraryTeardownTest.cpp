@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "compositions/QBCompositionsMgr.h"
-#include "engine/components/CraftedLibrary.h"
+#include "support/engine/CraftedLibrary.h"
 
 namespace
 {

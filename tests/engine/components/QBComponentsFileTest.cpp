@@ -4,8 +4,8 @@
 #include <string>
 
 #include "compositions/QBCompositionsMgr.h"
-#include "engine/components/ComponentsTestSupport.h"
-#include "engine/instruments/EngineStreamSupport.h"
+#include "support/engine/ComponentsTestSupport.h"
+#include "support/engine/EngineStreamSupport.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 
 #include "compositions/QBComposition.h"
 #include "compositions/QBCompositionsMgr.h"
-#include "engine/components/ComponentsTestSupport.h"
+#include "support/engine/ComponentsTestSupport.h"
 #include "instruments/QBInstrumentAlias.h"
 #include "rhythm/QBRhythmicSequence.h"
 #include "rw/RWCollectableString.h"

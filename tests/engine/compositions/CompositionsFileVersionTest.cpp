@@ -11,6 +11,7 @@
 #include "rw/RWObjectIO.h"
 #include "rw/RWpistream.h"
 #include "rw/RWpostream.h"
+#include "settings/QBPreferences.h"
 
 namespace
 {
@@ -34,7 +35,7 @@ class TempoClass : public ::testing::TestWithParam<TempoCase>
 TEST_P (TempoClass, CountsTheThresholdsTheTempoReaches)
 {
     const TempoCase& c = GetParam();
-    EXPECT_EQ (QBCompositionsMgr::instance().getTempoClass (GTFraction::fromSigned (c.numerator, c.denominator)),
+    EXPECT_EQ (QBPreferences::instance().getTempoClass (GTFraction::fromSigned (c.numerator, c.denominator)),
                c.tempoClass)
         << c.numerator << "/" << c.denominator;
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/components/ComponentsTestSupport.h"
-#include "engine/instruments/EngineStreamSupport.h"
+#include "support/engine/ComponentsTestSupport.h"
+#include "support/engine/EngineStreamSupport.h"
 #include "loops/QBLoopRange.h"
 #include "rw/RWOrdered.h"
 #include "tracks/QBInstrumentTrack.h"
@@ -428,6 +428,29 @@ TEST (CompositionStream, EachGateAtItsBoundaryTag)
     const std::string newer = olderComposition ("HV314", num (1) + fraction (2, 1) + fraction (4, 1) + list ({ range })
                                                              + "2.5e-001\n5.0e-001\n" + str ("h") + fraction (3, 4));
     EXPECT_NE (readError (newer).find ("newer version"), std::string::npos);
+// A track that plays a library item writes the item's instrument with its library: the item, and the
+// sequence it is linked to, come back with it.
+TEST (CompositionStream, ATrackReadsBackWithItsItemAndItsLinkedSequence)
+{
+    PreviewItem preview;
+    QBFactory* catalogue = preview.instrument->getCurrentCatalogue();
+    auto* linked = cattest::place (*catalogue, catalogue->firstRootFolder(), new cattest::TestCycle ("Rupak", 0, 6));
+    preview.item->setLength (GTFraction (4, 1));
+    linked->setLength (GTFraction (7, 1));
+    preview.item->setLinkedSequence (linked);
+    QBComposition composition ("Tabla", preview.item, GTFraction (120, 1), GTFraction (4, 1));
+
+    std::unique_ptr<QBComposition> read = streamtest::read<QBComposition> (write (&composition));
+    ASSERT_TRUE (read);
+    auto* track = dynamic_cast<QBInstrumentTrack*> (read->getTrack (0));
+    ASSERT_NE (track, nullptr);
+    ASSERT_NE (track->getInstrument(), nullptr);
+    const QBRhythmicSequence* item = track->getSequence();
+    ASSERT_NE (item, nullptr);
+    EXPECT_EQ (item->getName(), RWCString ("Teentaal"));
+    EXPECT_EQ (item->getFactory(), track->getInstrument()->getCurrentCatalogue());
+    ASSERT_NE (item->getLinkedSequence(), nullptr);
+    EXPECT_EQ (item->getLinkedSequence()->getName(), RWCString ("Rupak"));
 }
 
 TEST (CompositionStream, AFileOfANewerVersionFailsTheRead)

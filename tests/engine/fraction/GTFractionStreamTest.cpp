@@ -7,7 +7,7 @@
 
 #include "fraction/GTFraction.h"
 #include "persist/QBClassRegistration.h"
-#include "platform/rw/StreamText.h"
+#include "support/StreamText.h"
 #include "rw/RWCollectableInt.h"
 #include "rw/RWCollectableString.h"
 #include "rw/RWObjectIO.h"

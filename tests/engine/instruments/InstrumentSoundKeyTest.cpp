@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/instruments/EngineStreamSupport.h"
+#include "support/engine/EngineStreamSupport.h"
 #include "instruments/QBInstrumentKinds.h"
 #include "instruments/QBInstrumentPart.h"
 #include "instruments/QBInstrumentSound.h"

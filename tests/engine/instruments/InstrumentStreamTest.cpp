@@ -6,7 +6,7 @@
 #include "catalogue/QBFactory.h"
 #include "catalogue/QBRootFolder.h"
 #include "catalogue/QBSubFolder.h"
-#include "engine/instruments/EngineStreamSupport.h"
+#include "support/engine/EngineStreamSupport.h"
 #include "instruments/QBInstrumentAlias.h"
 #include "instruments/QBInstrumentKinds.h"
 #include "instruments/QBInstrumentPart.h"

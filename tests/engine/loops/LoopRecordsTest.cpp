@@ -4,8 +4,8 @@
 #include <string>
 
 #include "compositions/QBComposition.h"
-#include "engine/instruments/EngineStreamSupport.h"
-#include "engine/notes/CatalogueBeingRead.h"
+#include "support/engine/EngineStreamSupport.h"
+#include "support/engine/CatalogueBeingRead.h"
 #include "loops/QBLoopRange.h"
 #include "loops/QBLoopSequence.h"
 #include "loops/QBSequencedPoint.h"

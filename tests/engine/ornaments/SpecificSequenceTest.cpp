@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/strokes/LegacyStrokeText.h"
-#include "engine/strokes/StrokeKit.h"
+#include "support/engine/LegacyStrokeText.h"
+#include "support/engine/StrokeKit.h"
 #include "ornaments/QBSpecificSequence.h"
 #include "persist/QBUnownedObjects.h"
 #include "rhythm/QBRhythmicItem.h"

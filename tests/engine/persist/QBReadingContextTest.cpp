@@ -7,7 +7,7 @@
 #include <string>
 
 #include "components/QBComponentsMgr.h"
-#include "compositions/QBCompositionsMgr.h"
+#include "fraction/GTFraction.h"
 #include "persist/QBClassRegistration.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWpistream.h"
@@ -26,7 +26,7 @@ TEST (ReadingContextScopes, PutThePreviousValuesBackWhenAReadThrows)
 {
     QBComponentsMgr& components = QBComponentsMgr::instance();
     ASSERT_EQ (components.restoringCatalogue, nullptr);
-    ASSERT_FALSE (QBCompositionsMgr::isClearing());
+    ASSERT_FALSE (QBIsClearing());
     int outerStorage = 0;
     int innerStorage = 0;
     try
@@ -38,13 +38,13 @@ TEST (ReadingContextScopes, PutThePreviousValuesBackWhenAReadThrows)
             QBRestoringCatalogueScope inner (catalogueAt (innerStorage));
             QBClearingScope clearing;
             EXPECT_EQ (components.restoringCatalogue, catalogueAt (innerStorage));
-            EXPECT_TRUE (QBCompositionsMgr::isClearing());
+            EXPECT_TRUE (QBIsClearing());
             throw RWReadError ("damaged catalogue");
         }
         catch (const RWReadError&)
         {
             EXPECT_EQ (components.restoringCatalogue, catalogueAt (outerStorage));
-            EXPECT_FALSE (QBCompositionsMgr::isClearing());
+            EXPECT_FALSE (QBIsClearing());
             throw std::runtime_error ("outer read fails too");
         }
     }
@@ -52,7 +52,7 @@ TEST (ReadingContextScopes, PutThePreviousValuesBackWhenAReadThrows)
     {
     }
     EXPECT_EQ (components.restoringCatalogue, nullptr);
-    EXPECT_FALSE (QBCompositionsMgr::isClearing());
+    EXPECT_FALSE (QBIsClearing());
 }
 
 // An object whose reader marks its contents as a catalogue being restored, as an instrument does.

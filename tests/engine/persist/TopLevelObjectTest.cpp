@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/strokes/LegacyStrokeText.h"
+#include "support/engine/LegacyStrokeText.h"
 #include "persist/QBClassRegistration.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWOrdered.h"

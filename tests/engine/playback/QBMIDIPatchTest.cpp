@@ -7,7 +7,7 @@
 #include <string>
 
 #include "persist/QBClassRegistration.h"
-#include "platform/rw/StreamText.h"
+#include "support/StreamText.h"
 #include "playback/QBMIDIPatch.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWpistream.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/strokes/LegacyStrokeText.h"
+#include "support/engine/LegacyStrokeText.h"
 #include "persist/QBClassRegistration.h"
-#include "platform/rw/StreamText.h"
+#include "support/StreamText.h"
 #include "playback/QBMIDIPatch.h"
 #include "playback/QBPlaybackMgr.h"
 #include "rw/RWCollectableString.h"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/notes/CatalogueBeingRead.h"
-#include "engine/notes/NoteStreamText.h"
+#include "support/engine/CatalogueBeingRead.h"
+#include "support/engine/NoteStreamText.h"
 #include "notes/QBSwar.h"
 #include "notes/QBSwarManager.h"
 #include "persist/QBClassRegistration.h"
-#include "platform/rw/StreamText.h"
+#include "support/StreamText.h"
 #include "raag/QBRaagProperties.h"
 #include "rw/RWCollectableString.h"
 #include "rw/RWObjectIO.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/rhythm/RhythmTestSupport.h"
+#include "support/engine/RhythmTestSupport.h"
 #include "rhythm/QBBar.h"
 #include "rw/RWSet.h"
 

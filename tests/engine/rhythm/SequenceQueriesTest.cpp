@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/catalogue/CatalogueTestSupport.h"
-#include "engine/rhythm/RhythmTestSupport.h"
+#include "support/engine/CatalogueTestSupport.h"
+#include "support/engine/RhythmTestSupport.h"
 #include "rw/RWBoundsError.h"
 #include "settings/QBPreferences.h"
 #include "loops/QBLoopRange.h"
@@ -133,7 +133,7 @@ TEST_P (Directive, SetsTheTempoClasses)
     pattern->addLoopRange (new QBLoopRange (0, 3, 1, nullptr));
     EXPECT_EQ (pattern->getLoopRangeNumber1 (2), 0);
     EXPECT_TRUE (pattern->initAfterLoad());
-    const auto tempoClass = static_cast<std::uint32_t> (QBCompositionsMgr::instance().getTempoClass (f (200)));
+    const auto tempoClass = static_cast<std::uint32_t> (QBPreferences::instance().getTempoClass (f (200)));
     const auto expect = [tempoClass] (int value) {
         return value < 0 ? tempoClass : static_cast<std::uint32_t> (value);
     };

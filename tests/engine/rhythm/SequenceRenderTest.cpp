@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/rhythm/RhythmTestSupport.h"
-#include "engine/strokes/StrokeKit.h"
+#include "support/engine/RhythmTestSupport.h"
+#include "support/engine/StrokeKit.h"
 #include "instruments/QBInstrumentKinds.h"
 #include "instruments/QBInstrumentPart.h"
 #include "instruments/QBInstrumentSound.h"

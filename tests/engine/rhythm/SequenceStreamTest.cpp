@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/rhythm/RhythmTestSupport.h"
+#include "support/engine/RhythmTestSupport.h"
 #include "persist/QBWritingContext.h"
 #include "rhythm/QBBar.h"
 #include "loops/QBLoopRange.h"
 #include "loops/QBSequencedPoint.h"
 #include "ornaments/QBSpecificSequence.h"
+#include "settings/QBPreferences.h"
 
 namespace
 {
@@ -204,7 +205,7 @@ TEST_F (SequenceRoundTrip, LoopRangesAreReadAndGoWhenTheLoadingCompletes)
     EXPECT_EQ (read->getLoopRangeNumber1 (0), 0);
     EXPECT_EQ (read->getLoopRangeNumber3 (1), 0);
     // The tempo's own class, twice (the description has no directive).
-    const auto tempoClass = static_cast<std::uint32_t> (QBCompositionsMgr::instance().getTempoClass (f (96)));
+    const auto tempoClass = static_cast<std::uint32_t> (QBPreferences::instance().getTempoClass (f (96)));
     EXPECT_EQ (read->getTempoClassLow(), tempoClass);
     EXPECT_EQ (read->getTempoClassHigh(), tempoClass);
 }

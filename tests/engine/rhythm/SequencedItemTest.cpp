@@ -6,8 +6,8 @@
 #include <string>
 
 #include "catalogue/QBRootFolder.h"
-#include "engine/catalogue/CatalogueTestSupport.h"
-#include "engine/rhythm/RhythmTestSupport.h"
+#include "support/engine/CatalogueTestSupport.h"
+#include "support/engine/RhythmTestSupport.h"
 #include "midi/ZYMidiSequence.h"
 #include "ornaments/QBSpecificSequence.h"
 #include "tracks/QBInstrumentTrack.h"

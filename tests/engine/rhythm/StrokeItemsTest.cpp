@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/catalogue/CatalogueTestSupport.h"
-#include "engine/rhythm/RhythmTestSupport.h"
-#include "engine/strokes/LegacyStrokeText.h"
+#include "support/engine/CatalogueTestSupport.h"
+#include "support/engine/RhythmTestSupport.h"
+#include "support/engine/LegacyStrokeText.h"
 #include "instruments/QBInstrumentKinds.h"
 #include "instruments/QBInstrumentPart.h"
 #include "notes/QBSwar.h"

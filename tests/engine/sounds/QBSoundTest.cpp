@@ -6,10 +6,10 @@
 #include <sstream>
 #include <string>
 
-#include "engine/strokes/LegacyStrokeText.h"
+#include "support/engine/LegacyStrokeText.h"
 #include "persist/QBClassRegistration.h"
 #include "persist/QBUnownedObjects.h"
-#include "platform/rw/StreamText.h"
+#include "support/StreamText.h"
 #include "rw/RWCollectableInt.h"
 #include "rw/RWCollectableString.h"
 #include "rw/RWObjectIO.h"

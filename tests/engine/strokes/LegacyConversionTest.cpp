@@ -4,7 +4,7 @@
 #include <string>
 
 #include "catalogue/QBFactory.h"
-#include "engine/strokes/LegacyStrokeText.h"
+#include "support/engine/LegacyStrokeText.h"
 #include "instruments/QBInstrumentKinds.h"
 #include "instruments/QBInstrumentPart.h"
 #include "instruments/QBInstrumentSound.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/strokes/LegacyStrokeText.h"
+#include "support/engine/LegacyStrokeText.h"
 #include "notes/QBSwarManager.h"
 #include "sounds/QBSound.h"
 #include "strokes/QBHandStrokes.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/strokes/StrokeKit.h"
+#include "support/engine/StrokeKit.h"
 #include "fraction/GTFraction.h"
 #include "playback/QBPlaybackMgr.h"
 #include "strokes/QBAnyStroke.h"

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/catalogue/CatalogueTestSupport.h"
-#include "engine/strokes/LegacyStrokeText.h"
-#include "engine/strokes/StrokeKit.h"
+#include "support/engine/CatalogueTestSupport.h"
+#include "support/engine/LegacyStrokeText.h"
+#include "support/engine/StrokeKit.h"
 #include "persist/QBUnownedObjects.h"
 #include "strokes/QBAnyStroke.h"
 #include "strokes/QBMultiStroke.h"
@@ -126,6 +126,22 @@ TEST (StrokeSet, ReadOutsideACatalogueFails)
     EXPECT_EQ (readError (frame (159, set ({}))), "");
     // A member of another class fails the read.
     EXPECT_NE (readError (frame (159, set ({ str ("Dha") }))), "");
+}
+
+// Entries: 1 the list, 2 the stroke set, 3 its members, 4 an instrument among them, 5-8 its name, parts,
+// catalogue name and root folders, 9 its sub-folders, 10 the folder A. The instrument's catalogue takes the
+// stroke set into its spare list, then fails (A is its own parent) and deletes the set while the set's
+// members are still being read. Before, the set's read then emptied the deleted set.
+TEST (StrokeSet, ACatalogueThatTakesTheSetBeingReadAndFailsLeavesItAlone)
+{
+    using namespace streamtest;
+    FileVersion version ("HV312");
+    CatalogueBeingRead catalogue ("HV312");
+    const std::string inner = frame (305, str ("Inner") + list ({}) + num (1) + num (1) + num (0) + str ("Inner")
+                                              + set ({}) + set ({ frame (116, str ("A") + ref (10) + set ({})) })
+                                              + set ({}) + nil() + list ({ ref (2) }));
+    const std::string error = readError (list ({ frame (159, set ({ inner })) }));
+    EXPECT_NE (error.find ("lead back"), std::string::npos) << error;
 }
 
 // A set of an older catalogue holds legacy strokes (equal ones collapse) until it is converted; until

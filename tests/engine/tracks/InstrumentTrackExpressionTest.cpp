@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/strokes/StrokeKit.h"
+#include "support/engine/StrokeKit.h"
 #include "loops/QBSequencedPoint.h"
 #include "rw/RWOrdered.h"
 #include "tracks/QBInstrumentTrack.h"

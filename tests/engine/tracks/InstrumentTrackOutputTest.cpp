@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/strokes/StrokeKit.h"
+#include "support/engine/StrokeKit.h"
 #include "playback/QBMIDIPatch.h"
 #include "playback/QBPlaybackMgr.h"
 #include "tracks/QBInstrumentTrack.h"

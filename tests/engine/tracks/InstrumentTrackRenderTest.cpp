@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/rhythm/RhythmTestSupport.h"
-#include "engine/strokes/StrokeKit.h"
+#include "support/engine/RhythmTestSupport.h"
+#include "support/engine/StrokeKit.h"
 #include "loops/QBSequencedPoint.h"
 #include "playback/QBPlaybackMgr.h"
 #include "strokes/QBAnyStroke.h"

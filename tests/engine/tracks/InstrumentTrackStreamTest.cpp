@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/instruments/EngineStreamSupport.h"
-#include "engine/strokes/StrokeKit.h"
+#include "support/engine/EngineStreamSupport.h"
+#include "support/engine/StrokeKit.h"
 #include "instruments/QBInstrument.h"
 #include "rw/RWCollectableInt.h"
 #include "rw/RWOrdered.h"

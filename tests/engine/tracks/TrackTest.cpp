@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/instruments/EngineStreamSupport.h"
+#include "support/engine/EngineStreamSupport.h"
 #include "rw/RWCollectableInt.h"
 #include "rw/RWOrdered.h"
 #include "tracks/QBMIDIEvent.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/rhythm/RhythmTestSupport.h"
+#include "support/engine/RhythmTestSupport.h"
 #include "views/QBViewElement.h"
 #include "views/QBViewElementBVFormat.h"
 #include "views/QBViewLayout.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/rw/StreamText.h"
+#include "support/StreamText.h"
 #include "rw/RWCString.h"
 #include "rw/RWCollectableInt.h"
 #include "rw/RWCollectableString.h"

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/rw/StreamText.h"
+#include "support/StreamText.h"
 #include "rw/RWCString.h"
 #include "rw/RWCollectableString.h"
 #include "rw/RWKitClasses.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/rw/StreamText.h"
+#include "support/StreamText.h"
 #include "rw/RWCString.h"
 #include "rw/RWCollectableAssociation.h"
 #include "rw/RWCollectableInt.h"

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/rw/StreamText.h"
+#include "support/StreamText.h"
 #include "rw/RWCString.h"
 #include "rw/RWCollectableInt.h"
 #include "rw/RWCollectableString.h"

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,12 +18,15 @@
 #include "catalogue/QBFolder.h"
 #include "catalogue/QBSubFolder.h"
 #include "components/QBComponentsMgr.h"
+#include "compositions/QBComposition.h"
 #include "instruments/QBInstrument.h"
 #include "instruments/QBInstrumentPart.h"
 #include "instruments/QBInstrumentSound.h"
 #include "midi/ZYMidiSequence.h"
 #include "playback/QBPlaybackMgr.h"
 #include "rhythm/QBRhythmicSequence.h"
+#include "rw/RWObjectIO.h"
+#include "rw/RWpistream.h"
 #include "tracks/QBInstrumentTrack.h"
 
 namespace
@@ -230,6 +234,62 @@ TEST_F (DemoLibrary, KaidaLayoutPlaysItsWindows)
             strokeTicks.push_back (on.first);
     const std::vector<int> firstCycle (strokeTicks.begin(), strokeTicks.begin() + 13);
     EXPECT_EQ (firstCycle, (std::vector<int> { 0, 120, 240, 360, 480, 600, 720, 840, 960, 1080, 1200, 1320, 1440 }));
+}
+
+// The composition files of the demo items read back as one top-level object each. A preview renders its
+// item as the loaded bank's item renders under the same sound set (Pakad's instrument in the bank is the one
+// of All.hvb, whose part lies higher, so only its reading is compared).
+TEST_F (DemoLibrary, CompositionFilesReadBackAndPreviewTheirItems)
+{
+    const struct
+    {
+        const char* file;
+        const char* item;
+        const char* soundSet;
+        bool rendersLikeTheBank;
+    } previews[] = { { "Teentaal.krc", "Teentaal", "Tabla", true },
+                     { "Kaida layout.krc", "Kaida layout", "Bols", true },
+                     { "Aaroh.krc", "Aaroh", "Bansuri", true },
+                     { "Pakad.krc", "Pakad", "Bansuri", false } };
+    const std::vector<std::pair<std::string, std::string>> files = ZYDemoBanks::compositionTexts();
+    ASSERT_EQ (files.size(), 5u);
+    const auto read = [] (const std::string& text) {
+        std::istringstream in (text, std::ios::binary);
+        RWpistream stream (in);
+        return std::unique_ptr<QBComposition> (rwReadAs<QBComposition> (stream));
+    };
+
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        const auto& row = previews[i];
+        SCOPED_TRACE (row.file);
+        EXPECT_EQ (files[i].first, row.file);
+        std::unique_ptr<QBComposition> composition = read (files[i].second);
+        ASSERT_NE (composition, nullptr);
+        EXPECT_EQ (composition->getName(), RWCString (QBComposition::currentItemName));
+        ASSERT_EQ (composition->getTracks().entries(), 1u);
+        auto* track = dynamic_cast<QBInstrumentTrack*> (composition->getTrack (0));
+        ASSERT_NE (track, nullptr);
+        ASSERT_NE (track->getSequence(), nullptr);
+        EXPECT_EQ (track->getSequence()->getName(), RWCString (row.item));
+        EXPECT_EQ (track->getName(), RWCString (row.soundSet));
+        EXPECT_TRUE (track->ownsInstrument()) << "the instrument read with the track is the track's";
+        if (! row.rendersLikeTheBank)
+            continue;
+        ZYMidiSequence out;
+        track->setOutput (&out);
+        track->render (1, 1, 2);
+        track->setOutput (nullptr);
+        const QBInstrument* bank = std::string (row.soundSet) == "Bansuri" ? general_ : tabla_;
+        EXPECT_EQ (testsupport::eventTexts (out), render (item (bank, row.item), row.soundSet));
+    }
+
+    EXPECT_EQ (files[4].first, "Take.krc");
+    std::unique_ptr<QBComposition> take = read (files[4].second);
+    ASSERT_NE (take, nullptr);
+    EXPECT_EQ (take->getName(), RWCString ("Take"));
+    EXPECT_EQ (take->getTracks().entries(), 2u);
+    EXPECT_EQ (take->getLoopRanges().entries(), 1u);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "catalogue/QBFactory.h"
-#include "engine/instruments/EngineStreamSupport.h"
+#include "support/engine/EngineStreamSupport.h"
 #include "catalogue/QBFolder.h"
 #include "catalogue/QBRootFolder.h"
 #include "catalogue/QBSubFolder.h"

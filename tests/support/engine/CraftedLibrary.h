@@ -2,7 +2,7 @@
 // Test support: a small library of a drum, built in memory as a bank maker builds one, in the shapes the
 // loader must survive: objects the item set does not hold (a sub-pattern played as a window, a folder
 // above a sub-folder), compositions kept in the catalogue's spare list, and, through the stream edits of
-// engine/persist/StreamTextEdit.h, objects that a file names for a second owner.
+// support/engine/StreamTextEdit.h, objects that a file names for a second owner.
 
 #include <memory>
 #include <string>
@@ -13,8 +13,8 @@
 #include "catalogue/QBRootFolder.h"
 #include "catalogue/QBSubFolder.h"
 #include "compositions/QBComposition.h"
-#include "engine/components/ComponentsTestSupport.h"
-#include "engine/persist/StreamTextEdit.h"
+#include "support/engine/ComponentsTestSupport.h"
+#include "support/engine/StreamTextEdit.h"
 #include "instruments/QBInstrumentKinds.h"
 #include "instruments/QBInstrumentPart.h"
 #include "instruments/QBInstrumentSound.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/instruments/EngineStreamSupport.h"
+#include "support/engine/EngineStreamSupport.h"
 #include "rw/RWOrdered.h"
 #include "rw/RWObjectIO.h"
 #include "rw/RWpistream.h"

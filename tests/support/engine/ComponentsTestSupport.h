@@ -14,7 +14,7 @@
 #include "catalogue/QBRootFolder.h"
 #include "components/QBComponentsFile.h"
 #include "components/QBComponentsMgr.h"
-#include "engine/catalogue/CatalogueTestSupport.h"
+#include "support/engine/CatalogueTestSupport.h"
 #include "instruments/QBInstrumentKinds.h"
 #include "instruments/QBInstrumentPart.h"
 #include "instruments/QBInstrumentSound.h"

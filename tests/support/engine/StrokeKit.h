@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "catalogue/QBFactory.h"
-#include "engine/instruments/EngineStreamSupport.h"
-#include "engine/notes/CatalogueBeingRead.h"
+#include "support/engine/EngineStreamSupport.h"
+#include "support/engine/CatalogueBeingRead.h"
 #include "instruments/QBInstrumentKinds.h"
 #include "instruments/QBInstrumentPart.h"
 #include "instruments/QBInstrumentSound.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "catalogue/QBFactory.h"
-#include "engine/instruments/EngineStreamSupport.h"
+#include "support/engine/EngineStreamSupport.h"
 #include "notes/QBSwarManager.h"
 #include "persist/QBReadingContext.h"
 #include "persist/QBUnownedObjects.h"
