@@ -5,7 +5,9 @@ namespace ZYArtData
 const char* getNamedResource (const char* name, int& size);
 }
 
-juce::Image ZYArt::get (const char* name)
+namespace
+{
+juce::Image decode (const char* name)
 {
     int size = 0;
     const auto* data = ZYArtData::getNamedResource (name, size);
@@ -13,5 +15,24 @@ juce::Image ZYArt::get (const char* name)
     if (data == nullptr)
         return {};
 
-    return juce::ImageCache::getFromMemory (data, size);
+    return juce::ImageFileFormat::loadFrom (data, (size_t) size);
+}
+} // namespace
+
+juce::Image ZYArt::Keeper::get (const char* name)
+{
+    const juce::ScopedLock sl (lock);
+    auto& picture = pictures[name];
+
+    if (! picture.isValid())
+        picture = decode (name);
+
+    return picture;
+}
+
+juce::Image ZYArt::get (const char* name)
+{
+    // Shared with the keepers that live: the window's, while it is open.
+    const juce::SharedResourcePointer<Keeper> keeper;
+    return keeper->get (name);
 }

@@ -161,6 +161,12 @@ ZYLibEditor::ZYLibEditor (ZYLibraryWindow& ownerWindow, ZYLibraryPort& libraryPo
     bpmLbl = makeLabel ("bpmLbl", "120", arial(), juce::Justification::centredLeft);
     bpmLbl->setColour (juce::Label::textColourId, juce::Colours::white);
 
+    // The tempo and the position take their fields' whole width (the
+    // artwork's frames keep the margin): every bar up to 999 fits, and a long
+    // tempo (133.333) or a bar from 1000 up is squeezed far less.
+    for (auto* label : { posLbl.get(), bpmLbl.get() })
+        label->setBorderSize ({ 1, 0, 1, 0 });
+
     seqPaneButton = makeImageButton ("seqPaneButton");
     halfButton = makeImageButton ("halfButton");
     doubleButton = makeImageButton ("doubleButton");
@@ -288,11 +294,20 @@ void ZYLibEditor::resized()
     minusLoopsButton->setBounds (463, 304, 6, 7);
 }
 
+void ZYLibEditor::selectRow (juce::TableListBox& table, int row)
+{
+    juce::SparseSet<int> rows;
+    rows.addRange ({ row, row + 1 });
+    table.setSelectedRows (rows, juce::dontSendNotification);
+    table.scrollToEnsureRowIsOnscreen (row);
+}
+
 void ZYLibEditor::showFolder (const juce::String& instrumentName)
 {
-    // A preview of the item that is selected again goes on (the window opened during it).
-    const auto previous = port.getSelectedItemId();
-    owner.showItemInPane ({});
+    const auto previewed = port.getPlayState() == previewing ? port.getSelectedItemId() : juce::String();
+
+    if (previewed.isEmpty())
+        owner.showItemInPane ({});
 
     port.loadFolderList (instrumentName);
 
@@ -302,23 +317,49 @@ void ZYLibEditor::showFolder (const juce::String& instrumentName)
     foldersTable->updateContent();
     foldersTable->repaint();
 
+    if (previewed.isNotEmpty() && showPreviewedItem (previewed))
+        return;
+
     if (foldersModel.getNumRows() > 0)
     {
-        juce::SparseSet<int> first;
-        first.addRange ({ 0, 1 });
-        foldersTable->setSelectedRows (first, juce::dontSendNotification);
+        selectRow (*foldersTable, 0);
         port.selectFolder (0);
     }
 
-    refreshItems (previous);
+    refreshItems();
+}
+
+bool ZYLibEditor::showPreviewedItem (const juce::String& identity)
+{
+    for (int folder = 0; folder < foldersModel.getNumRows(); ++folder)
+    {
+        port.selectFolder (folder);
+        const auto items = port.getItemList();
+
+        for (int row = 0; row < items.size(); ++row)
+        {
+            const auto entry = parseEntry (items[row]);
+
+            if (entry.identity != identity)
+                continue;
+
+            selectRow (*foldersTable, folder);
+            itemsTable->setSelectedRows ({}, juce::dontSendNotification);
+            itemsTable->updateContent();
+            itemsTable->repaint();
+            selectRow (*itemsTable, row);
+
+            playButton->setToggleState (port.getPlayState() == previewing, juce::dontSendNotification);
+            loopPathLbl->setText (entry.display, juce::dontSendNotification);
+            owner.showItemInPane (entry.identity);
+            return true;
+        }
+    }
+
+    return false;
 }
 
 void ZYLibEditor::refreshItems()
-{
-    refreshItems (port.getSelectedItemId());
-}
-
-void ZYLibEditor::refreshItems (const juce::String& previous)
 {
     itemsTable->setSelectedRows ({}, juce::dontSendNotification);
     itemsTable->updateContent();
@@ -326,29 +367,23 @@ void ZYLibEditor::refreshItems (const juce::String& previous)
 
     if (itemsModel.getNumRows() > 0)
     {
-        juce::SparseSet<int> first;
-        first.addRange ({ 0, 1 });
-        itemsTable->setSelectedRows (first, juce::dontSendNotification);
-        chooseItem (0, previous);
+        selectRow (*itemsTable, 0);
+        itemChosen (0);
     }
     else
     {
-        chooseItem (-1, previous);
+        itemChosen (-1);
     }
 }
 
 void ZYLibEditor::itemChosen (int row)
 {
-    chooseItem (row, port.getSelectedItemId());
-}
-
-void ZYLibEditor::chooseItem (int row, const juce::String& previous)
-{
     const auto list = port.getItemList();
     const auto entry = juce::isPositiveAndBelow (row, list.size()) ? parseEntry (list[row]) : Entry();
 
-    // Another item stops a running preview; the previewed item chosen again plays on.
-    if (port.getPlayState() == previewing && (entry.identity.isEmpty() || entry.identity != previous))
+    // A preview stops, also when its own item is chosen again; a silent
+    // instrument (state 1) stays silent.
+    if (port.getPlayState() == previewing)
         port.setPlayState (0);
 
     playButton->setToggleState (port.getPlayState() == previewing, juce::dontSendNotification);

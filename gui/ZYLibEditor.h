@@ -81,12 +81,12 @@ public:
     void buttonClicked (juce::Button* button) override;
 
     // After a program change: the instrument's folders, the first folder's
-    // items and the first item.
+    // items and the first item. While an item previews (the window opened
+    // during the preview), its folder and the item instead: it plays on.
     void showFolder (const juce::String& instrumentName);
     // Reloads the item table and shows its first item.
     void refreshItems();
-    // An item row was chosen (-1: none). A running preview stops unless the
-    // row is the item already selected.
+    // An item row was chosen (-1: none). A running preview stops.
     void itemChosen (int row);
     // Stops a running preview, or starts previewing the selected item.
     void togglePlay();
@@ -110,10 +110,11 @@ private:
                                                    juce::TableListBoxModel& model);
     void setPictures();
     void showLoopCount();
-    // The item list's first row, or the row, chosen; previous is the item
-    // selected before (whose preview goes on when it is chosen again).
-    void refreshItems (const juce::String& previous);
-    void chooseItem (int row, const juce::String& previous);
+    // Selects a row of a table without telling its model.
+    static void selectRow (juce::TableListBox& table, int row);
+    // Finds the folder that lists the item and shows both, selected, with
+    // the item in the pane; false when no folder lists it.
+    bool showPreviewedItem (const juce::String& identity);
 
     juce::TooltipWindow tooltipWindow { nullptr, 700 };
     ZYLibraryWindow& owner;

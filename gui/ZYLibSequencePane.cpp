@@ -58,6 +58,11 @@ void ZYLibSequenceCells::buildCells (const juce::String& itemId)
         }
     }
 
+    // Without cells there is nothing to scroll to: the view's height, and no scroll bar.
+    if (cells.isEmpty())
+        if (const auto* view = getParentComponent())
+            height = view->getHeight();
+
     setSize (getWidth(), height);
     repaint();
 

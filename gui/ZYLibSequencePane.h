@@ -5,8 +5,9 @@
 
 // The cells of the chosen item, laid out by the engine for a width of 800
 // pixels, rows of 40 pixels; they fill at least 800 x 400 and grow downwards
-// to hold every row. While the item previews, a 30 ms timer lights the cells
-// of the element being played (every piece of an element carries its number).
+// to hold every row (without cells, only the view, which then does not
+// scroll). While the item previews, a 30 ms timer lights the cells of the
+// element being played (every piece of an element carries its number).
 class ZYLibSequenceCells : public juce::Component, public juce::Timer
 {
 public:

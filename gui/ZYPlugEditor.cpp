@@ -8,6 +8,7 @@
 #include "ZYLibSequencePane.h"
 #include "ZYMeter.h"
 #include "ZYPlugin.h"
+#include "ZYWindowManagerAtoms.h"
 
 #include <cmath>
 
@@ -45,6 +46,10 @@ ZYPlugEditor::ZYPlugEditor (ZYPlugin& owner, std::unique_ptr<ZYLibraryPort> libr
       controller (owner.getController()),
       library (std::move (libraryPort))
 {
+    // Made when the library loaded (JUCE reads them when it connects to the
+    // display); named here so that every program with this window has them.
+    ZYWindowManagerAtoms::ensure();
+
     createChildren();
 
     background = ZYArt::get ("background.png");
@@ -77,8 +82,16 @@ ZYPlugEditor::~ZYPlugEditor()
 {
     stopTimer();
 
+    // Nothing this window opened stays on the desktop: the about dialog is
+    // deleted, the program menu dismissed (JUCE deletes its window).
     if (auto* window = aboutWindow.getComponent())
         delete window;
+
+    if (auto* menu = programMenu.getComponent())
+    {
+        menu->exitModalState (0);
+        menu->setVisible (false);
+    }
 
     removeMouseListener (this);
     setLookAndFeel (nullptr);
@@ -396,12 +409,21 @@ void ZYPlugEditor::showProgramMenu()
     auto menu = buildProgramMenu (controller);
     menu.setLookAndFeel (&lookAndFeel.get());
 
-    // The host may close the window while the menu is open.
+    // The host may close the window while the menu is open. JUCE deletes the
+    // menu's window after this callback has run and before the callback
+    // goes: the callback keeps the look-and-feel the menu uses until then,
+    // also when the plug-in is destroyed right after its window.
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    const auto modalBefore = modal.getNumModalComponents();
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (instrumentLabel.get()),
-                        [safe = juce::Component::SafePointer<ZYPlugEditor> (this)] (int result) {
+                        [safe = juce::Component::SafePointer<ZYPlugEditor> (this), look = lookAndFeel] (int result) {
                             if (auto* editor = safe.getComponent())
                                 editor->programMenuResult (result);
                         });
+
+    // The menu's window is the modal component it has just added.
+    if (modal.getNumModalComponents() > modalBefore)
+        programMenu = modal.getModalComponent (0);
 }
 
 void ZYPlugEditor::programMenuResult (int result)

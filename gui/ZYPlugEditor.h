@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZYArt.h"
 #include "ZYLibraryPort.h"
 #include "ZYLookAndFeel.h"
 
@@ -100,6 +101,8 @@ private:
 
     ZYPlugin& plugin;
     ZYController& controller;
+    // The pictures stay decoded while the window is open, and no longer.
+    juce::SharedResourcePointer<ZYArt::Keeper> art;
     juce::Image sprites;
     juce::SharedResourcePointer<ZYLookAndFeel> lookAndFeel;
     // The window's one way to the library side (lists, selection, preview,
@@ -129,6 +132,8 @@ private:
     // Semi, Pitch Main Cent, Pan, Pitch Alt Semi, Pitch Alt Cent.
     std::vector<Control> controls;
     juce::Component::SafePointer<juce::DialogWindow> aboutWindow;
+    // The program menu's window while it is open (it goes with this window).
+    juce::Component::SafePointer<juce::Component> programMenu;
     // The program the display shows (program changes from other threads are
     // caught up by the timer).
     int shownProgram = -1;

@@ -43,6 +43,16 @@ juce::PropertiesFile::Options settingsOptions()
 }
 
 constexpr const char* showPanesKey = "ShowPanes";
+constexpr int defaultShowPanes = 2;
+
+// The stored pane mode: 0, 1 or 2 written as a whole number; anything else
+// (a hand-edited or damaged file) is read as the default.
+int readShowPanes (const juce::PropertiesFile& file)
+{
+    const auto text = file.getValue (showPanesKey, juce::String (defaultShowPanes)).trim();
+    const auto mode = text.getIntValue();
+    return text == juce::String (mode) && juce::isPositiveAndNotGreaterThan (mode, 2) ? mode : defaultShowPanes;
+}
 } // namespace
 
 juce::File ZYController::nativeFile (const juce::String& enginePath)
@@ -117,7 +127,7 @@ int ZYController::init()
     librarian.setSelectedItemId ({});
 
     settings.setStorageParameters (settingsOptions());
-    showPanes = settings.getUserSettings()->getIntValue (showPanesKey, 2);
+    showPanes = readShowPanes (*settings.getUserSettings());
 
     loading = false;
     playState = zyPlaySilent;
@@ -236,10 +246,19 @@ const QBViewLayout* ZYController::selectItem (const juce::String& identity, int 
     int itemTempo = 0;
     const QBViewLayout* layout = nullptr;
 
+    // The item being previewed, selected again (a window opened during the
+    // preview shows it): the preview plays on at the speed it has.
+    const bool previewed =
+        getPlayState() == zyPlayPreview && ZYLibrarian::identityOfEntry (identity) == librarian.getSelectedItemId();
+
     if (! librarian.selectItem (identity, width, itemTempo, layout))
         return nullptr;
 
-    const auto host = preview.getHostPosition();
-    preview.setSpeedExponent (host.bpm > 0.0 ? ZYPreview::bestSpeedExponent ((int) host.bpm, itemTempo) : 0);
+    if (! previewed)
+    {
+        const auto host = preview.getHostPosition();
+        preview.setSpeedExponent (host.bpm > 0.0 ? ZYPreview::bestSpeedExponent ((int) host.bpm, itemTempo) : 0);
+    }
+
     return layout;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -32,31 +33,13 @@ void ZYMidiSequence::clear()
     loopHalf = 0;
     loopLength = 0;
     events.clear();
-    timeIndex.clear();
+    runStarts.clear();
+    cells.clear();
 }
 
 void ZYMidiSequence::setTransposition (int semitones)
 {
     transposition = semitones;
-}
-
-void ZYMidiSequence::indexEvent (double timeStamp, int eventIndex, int cell)
-{
-    const auto tick = tickOf (timeStamp);
-    std::uint32_t k = 0;
-
-    // The keys of one tick run from 0 without gaps: the next one follows the last taken.
-    auto next = timeIndex.lower_bound ({ tick + 1, 0 });
-
-    if (next != timeIndex.begin())
-    {
-        const auto& last = std::prev (next)->first;
-
-        if (last.first == tick)
-            k = last.second + 1;
-    }
-
-    timeIndex[{ tick, k }] = { eventIndex, cell };
 }
 
 int ZYMidiSequence::addEvent (const juce::MidiMessage& message)
@@ -66,8 +49,22 @@ int ZYMidiSequence::addEvent (const juce::MidiMessage& message)
     if (transposition != 0 && m.isNoteOnOrOff())
         m.setNoteNumber ((m.getNoteNumber() + transposition) & 127);
 
-    events.addEvent (m);
-    indexEvent (m.getTimeStamp(), events.getNumEvents() - 1, cellNumberOf (m));
+    const double time = m.getTimeStamp();
+    const int count = events.getNumEvents();
+
+    if (count > 0 && time < events.getEventPointer (count - 1)->message.getTimeStamp())
+    {
+        // A new run: the event goes last for now (the sequence puts an event
+        // after every event at or before its time) and keeps its own time.
+        runStarts.push_back (count);
+        m.setTimeStamp (std::numeric_limits<double>::infinity());
+        events.addEvent (std::move (m))->message.setTimeStamp (time);
+    }
+    else
+    {
+        events.addEvent (std::move (m));
+    }
+
     return events.getNumEvents();
 }
 
@@ -110,12 +107,72 @@ void ZYMidiSequence::setLoopLength (int ticks)
 
 void ZYMidiSequence::rebuildTimeIndex()
 {
-    timeIndex.clear();
+    putInOrder();
+}
 
-    for (int i = 0; i < events.getNumEvents(); ++i)
+const juce::MidiMessageSequence& ZYMidiSequence::getEvents() const
+{
+    putInOrder();
+    return events;
+}
+
+void ZYMidiSequence::putInOrder() const
+{
+    const int count = events.getNumEvents();
+
+    if (! runStarts.empty())
     {
-        const auto& m = events.getEventPointer (i)->message;
-        indexEvent (m.getTimeStamp(), i, cellNumberOf (m));
+        Holder** first = events.begin();
+        const auto byTime = [] (const Holder* a, const Holder* b) {
+            return a->message.getTimeStamp() < b->message.getTimeStamp();
+        };
+
+        // The events of the first run up to the earliest time of the later
+        // runs stay where they are, and so do their cell numbers.
+        double earliest = std::numeric_limits<double>::infinity();
+        for (int start : runStarts)
+            earliest = std::min (earliest, first[start]->message.getTimeStamp());
+
+        const auto kept =
+            (int) (std::upper_bound (first, first + runStarts.front(), earliest,
+                                     [] (double time, const Holder* h) { return time < h->message.getTimeStamp(); })
+                   - first);
+
+        if ((int) cells.size() > kept)
+            cells.resize ((size_t) kept);
+
+        // Neighbouring runs merged in pairs until one is left: each merge
+        // keeps the events of one time in the order they were added.
+        std::vector<int> bounds;
+        bounds.reserve (runStarts.size() + 2);
+        bounds.push_back (kept);
+        bounds.insert (bounds.end(), runStarts.begin(), runStarts.end());
+        bounds.push_back (count);
+
+        while (bounds.size() > 2)
+        {
+            std::vector<int> merged { bounds.front() };
+
+            for (size_t run = 0; run + 1 < bounds.size(); run += 2)
+            {
+                if (run + 2 < bounds.size())
+                    std::inplace_merge (first + bounds[run], first + bounds[run + 1], first + bounds[run + 2], byTime);
+
+                merged.push_back (bounds[std::min (run + 2, bounds.size() - 1)]);
+            }
+
+            bounds.swap (merged);
+        }
+
+        runStarts.clear();
+    }
+
+    if ((int) cells.size() < count)
+    {
+        cells.reserve ((size_t) count);
+
+        for (int i = (int) cells.size(); i < count; ++i)
+            cells.push_back (cellNumberOf (events.getEventPointer (i)->message));
     }
 }
 
@@ -126,22 +183,23 @@ void ZYMidiSequence::addBetween (std::uint64_t start, std::uint64_t end, int num
         return;
 
     const double length = (double) (end - start);
+    const auto* const first = static_cast<const juce::MidiMessageSequence&> (events).begin();
+    const auto* const last = first + events.getNumEvents();
+    const auto tickBefore = [] (const Holder* h, std::uint64_t tick) {
+        return tickOf (h->message.getTimeStamp()) < tick;
+    };
 
-    for (auto it = timeIndex.lower_bound ({ start, 0 }); it != timeIndex.end() && it->first.first < end; ++it)
+    for (auto* it = std::lower_bound (first, last, start, tickBefore); it != last && tickBefore (*it, end); ++it)
     {
-        if (it->second.cell >= 0)
+        const int cell = cells[(size_t) (it - first)];
+
+        if (cell >= 0)
         {
-            currentCell.store (it->second.cell, std::memory_order_relaxed);
+            currentCell.store (cell, std::memory_order_relaxed);
             continue;
         }
 
-        auto* holder = events.getEventPointer (it->second.event);
-
-        if (holder == nullptr)
-            continue;
-
-        const auto& m = holder->message;
-
+        const auto& m = (*it)->message;
         const double position = (m.getTimeStamp() - (double) start) / length * numSamples;
         buffer.addEvent (m, sampleOffset + (int) position);
     }
@@ -149,6 +207,7 @@ void ZYMidiSequence::addBetween (std::uint64_t start, std::uint64_t end, int num
 
 void ZYMidiSequence::getEventsBetween (std::uint64_t start, std::uint64_t end, int numSamples, juce::MidiBuffer& buffer)
 {
+    putInOrder();
     addBetween (start, end, numSamples, 0, buffer);
 }
 
@@ -176,8 +235,9 @@ void ZYMidiSequence::getEventsInRange (std::uint64_t start, std::uint64_t end, i
 {
     buffer.clear();
     const float span = (float) (end - start);
+    putInOrder();
 
-    if (timeIndex.empty())
+    if (events.getNumEvents() == 0)
         return;
 
     if (loopLength <= 0)

@@ -4,8 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
-#include <map>
-#include <utility>
+#include <vector>
 
 // The MIDI pattern sequence of one plug-in instance: the rendering of one
 // library item, stamped in ticks (480 per quarter note), played back as a loop.
@@ -15,8 +14,9 @@
 // half (the second cycle). All events are on MIDI channel 1.
 //
 // Threads: the sequence is written on the message thread only while nothing
-// reads it (the controller keeps the audio path out of it), and read on the
-// audio thread; the current cell is the only value shared without that
+// reads it (the controller keeps the audio path out of it), and finished
+// there (rebuildTimeIndex), so that reading it on the audio thread changes
+// nothing but the current cell, the only value shared without that
 // ordering, so it is an atomic.
 class ZYMidiSequence
 {
@@ -33,6 +33,9 @@ public:
 
     // Adds a copy of the message (its time stamp is its tick) after the
     // events already at that tick; returns the number of events afterwards.
+    // Events may come in any order: one that comes before the event added
+    // last is kept at the end until the sequence is next read, and then
+    // put in its place (see rebuildTimeIndex).
     int addEvent (const juce::MidiMessage& message);
 
     // A pitch wheel (status >= 0xE0, data2 64 = centre), a note on (data2 > 0)
@@ -47,7 +50,11 @@ public:
     int getLoopLength() const noexcept { return loopLength; }
     int getLoopHalf() const noexcept { return loopHalf; }
 
-    // Rebuilds the time index from the events (after out-of-order additions).
+    // Puts the events that came out of time order in their places and
+    // indexes the events added since the last time; nothing to do when
+    // there are none. Every reader does this first, so a writer calls it
+    // when it has finished to spare the next reader the work: the audio
+    // thread's reader would allocate doing it.
     void rebuildTimeIndex();
 
     // The events of the ticks [start, end), folded into the loop, at sample
@@ -66,28 +73,27 @@ public:
     // Back to -1: no cell played yet.
     void resetCurrentCell() noexcept { currentCell.store (-1, std::memory_order_relaxed); }
 
-    // The events themselves, for the MIDI export.
-    const juce::MidiMessageSequence& getEvents() const noexcept { return events; }
+    // The events themselves, in time order, for the MIDI export.
+    const juce::MidiMessageSequence& getEvents() const;
 
 private:
-    // (tick, k): k numbers the events of one tick in event order, without bound.
-    using TimeKey = std::pair<std::uint64_t, std::uint32_t>;
+    using Holder = juce::MidiMessageSequence::MidiEventHolder;
 
-    // An indexed event: its place in the events, and its cell number when it
-    // is a cell marker (read once, when it is indexed), else -1.
-    struct Indexed
-    {
-        int event;
-        int cell;
-    };
-
-    void indexEvent (double timeStamp, int eventIndex, int cell);
+    void putInOrder() const;
     void addBetween (std::uint64_t start, std::uint64_t end, int numSamples, int sampleOffset,
                      juce::MidiBuffer& buffer);
     std::uint64_t fold (std::uint64_t tick) const noexcept;
 
-    juce::MidiMessageSequence events;
-    std::map<TimeKey, Indexed> timeIndex;
+    // The events in the order they were added, each run of them in time
+    // order; putInOrder merges the runs. The time index is the events
+    // themselves once they are in order, with the cell number of each
+    // event (-1 for all but cell markers) read once, when it is indexed.
+    mutable juce::MidiMessageSequence events;
+    // Where each run after the first begins (an event earlier than the one
+    // added before it); empty when the events are in order.
+    mutable std::vector<int> runStarts;
+    // The cell numbers of the events indexed so far.
+    mutable std::vector<std::int32_t> cells;
     int loopHalf = 0;
     int loopLength = 0;
     std::atomic<int> currentCell { -1 };

@@ -1,5 +1,6 @@
 #include "rhythm/QBRhythmicSequence.h"
 
+#include <algorithm>
 #include <string>
 
 #include "catalogue/QBFactory.h"
@@ -102,6 +103,7 @@ QBRhythmicSequence::~QBRhythmicSequence()
 
 void QBRhythmicSequence::deleteOwned()
 {
+    shareSums_.clear();
     elements_.clearAndDestroy();
     expressionPoints_.clearAndDestroy();
     loopRanges_.clearAndDestroy();
@@ -457,14 +459,27 @@ void QBRhythmicSequence::appendElement (QBSequencedItem* element)
 void QBRhythmicSequence::removeElementAt (std::size_t i)
 {
     delete elements_.removeAt (i);
+    // The sums up to the element removed stay.
+    if (shareSums_.size() > i + 1)
+        shareSums_.resize (i + 1);
 }
 
 GTFraction QBRhythmicSequence::sumFractions (std::size_t n) const
 {
-    GTFraction sum;
-    for (std::size_t i = 0; i < n; ++i)
-        sum += getElement (i)->getFraction();
-    return sum;
+    const std::size_t count = elements_.entries();
+    if (shareSums_.size() > count + 1)
+        shareSums_.resize (count + 1);
+    if (shareSums_.empty())
+        shareSums_.emplace_back();
+    while (shareSums_.size() <= std::min (n, count))
+    {
+        GTFraction sum = shareSums_.back();
+        sum += getElement (shareSums_.size() - 1)->getFraction();
+        shareSums_.push_back (sum);
+    }
+    if (n > count)
+        getElement (count); // RWBoundsError, as the running sum meets it
+    return shareSums_[n];
 }
 
 GTFraction QBRhythmicSequence::totalFraction() const

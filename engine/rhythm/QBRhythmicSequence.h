@@ -4,6 +4,7 @@
 // tags of the catalogue, the expression curve, and the play window of a sequence played as an element.
 
 #include <cstdint>
+#include <vector>
 
 #include "fraction/GTFraction.h"
 #include "rhythm/QBRhythmicItem.h"
@@ -114,11 +115,15 @@ public:
     // Removes element i and deletes it; RWBoundsError past the end.
     void removeElementAt (std::size_t i);
 
-    // The sum of the shares of elements 0..n-1 (n at most the element count), and of all of them.
+    // The sum of the shares of elements 0..n-1 (n at most the element count), and of all of them. The
+    // sums are kept as they are asked for, so that asking for every element in turn costs one addition
+    // each; each is the running sum of the shares in order (GTFractionError where it does not fit).
     GTFraction sumFractions (std::size_t n) const;
     GTFraction totalFraction() const;
     // Divides every share by the total, so that they add up to 1; nothing when the total is 0.
     void normalizeElementFractions();
+    // An element's share changed: the sums kept are dropped.
+    void sharesChanged() const { shareSums_.clear(); }
     // The element that plays at position p (a share of the whole), and where it starts; past the end the
     // element count, start then being the total.
     std::size_t elementIndexAtPosition (const GTFraction& p, GTFraction& start) const;
@@ -160,6 +165,8 @@ private:
     QBRhythmicSequence* linkedSequence_ = nullptr;
     GTFraction wrapAt_ { 16, 1 };
     RWOrdered elements_; // QBSequencedItem, owned
+    // The sums of the shares of elements 0..k-1 for k = 0, 1, ... as far as asked for.
+    mutable std::vector<GTFraction> shareSums_;
     GTFraction length_ { 16, 1 };
     GTFraction currentLength_ { 16, 1 };
     GTFraction viewScale_ { 1, 1 };

@@ -96,6 +96,13 @@ void QBSequencedItem::restoreGuts (RWvistream& stream)
         legacyJoin_ = rwReadObject (stream);
 }
 
+void QBSequencedItem::setFraction (const GTFraction& fraction)
+{
+    fraction_ = fraction;
+    if (owner_ != nullptr)
+        owner_->sharesChanged();
+}
+
 GTFraction QBSequencedItem::computeDuration() const
 {
     const auto* sequence = dynamic_cast<const QBRhythmicSequence*> (item_);

@@ -47,7 +47,8 @@ public:
     QBRhythmicItem* getItem() const { return item_; }
     unsigned getIndex() const { return index_; }
     GTFraction getFraction() const { return fraction_; }
-    void setFraction (const GTFraction& fraction) { fraction_ = fraction; }
+    // The owner's sums of shares are dropped.
+    void setFraction (const GTFraction& fraction);
     QBRhythmicSequence* getOwner() const { return owner_; }
     void setOwner (QBRhythmicSequence* owner) { owner_ = owner; }
     QBSpecificSequence* getOverride() const { return override_; }

@@ -66,7 +66,7 @@ TEST_F (EditorTest, OpeningTheWindowWritesNoParameter)
     plugin->setParameter (P::pan, 0.333f);
     plugin->setParameter (P::volume, 0.12345f);
     auto& window = open();
-    pumpMessages (200);
+    deliverPostedMessages();
     window.timerCallback();
 
     EXPECT_EQ (plugin->getParameter (P::pan), 0.333f);

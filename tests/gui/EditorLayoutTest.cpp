@@ -156,7 +156,7 @@ TEST_F (EditorTest, OpensAndClosesRepeatedlyWithoutAssertions)
     for (int i = 0; i < 3; ++i)
     {
         open();
-        pumpMessages (60);
+        deliverPostedMessages();
         close();
     }
 }

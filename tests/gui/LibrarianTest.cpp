@@ -7,6 +7,7 @@
 #include "ZYLibEditor.h"
 
 #include <memory>
+#include <ostream>
 
 namespace
 {
@@ -310,20 +311,23 @@ TEST_F (LibrarianTest, PlayTogglesThePreviewAndTheButtonFollowsThePlayState)
     EXPECT_EQ (library.playState, 2);
 }
 
-TEST_F (LibrarianTest, ChoosingAnotherItemStopsThePreviewAndNothingElse)
+TEST_F (LibrarianTest, ChoosingAnItemStopsThePreviewAndNothingElse)
 {
     panel->showFolder ("Tabla");
     click ("playButton");
     ASSERT_EQ (library.playState, 2);
 
-    // The item being previewed again (the window reopened): it keeps playing.
+    // The row of the item being previewed, chosen again: the preview stops too.
     panel->itemChosen (0);
-    EXPECT_EQ (library.playState, 2);
-    EXPECT_TRUE (playToggle());
+    EXPECT_EQ (library.playState, 0);
+    EXPECT_FALSE (playToggle());
+    EXPECT_EQ (library.selected, "1a2b3c");
 
+    click ("playButton");
     child<juce::TableListBox> ("itemsTable")->selectRow (1);
     EXPECT_EQ (library.playState, 0);
     EXPECT_FALSE (playToggle());
+    EXPECT_EQ (library.selected, "4d5e");
 
     // Silent (state 1) stays silent.
     library.playState = 1;
@@ -331,18 +335,60 @@ TEST_F (LibrarianTest, ChoosingAnotherItemStopsThePreviewAndNothingElse)
     EXPECT_EQ (library.playState, 1);
 }
 
-TEST_F (LibrarianTest, ShowingTheFolderOfThePreviewedItemAgainKeepsThePreview)
+struct PreviewedRow
 {
-    panel->showFolder ("Tabla");
-    click ("playButton");
+    const char* name;
+    int folder, item;
+    const char* identity;
+    const char* shown;
+};
 
-    // The window opens again during the preview of the first item.
+void PrintTo (const PreviewedRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class PreviewedItem : public LibrarianTest, public ::testing::WithParamInterface<PreviewedRow>
+{
+};
+
+// The window opens again while an item previews: the panel shows that
+// item's folder and the item, selected, the item in the pane (the selection
+// never cleared on the way), and the preview plays on.
+TEST_P (PreviewedItem, ShowingTheFolderAgainShowsTheItemAndKeepsThePreview)
+{
+    const auto& row = GetParam();
+    panel->showFolder ("Tabla");
+    child<juce::TableListBox> ("foldersTable")->selectRow (row.folder);
+    child<juce::TableListBox> ("itemsTable")->selectRow (row.item);
+    click ("playButton");
+    ASSERT_EQ (library.playState, 2);
+    ASSERT_EQ (library.selected, row.identity);
+    window.shown.clear();
+
     panel->showFolder ("Tabla");
     EXPECT_EQ (library.playState, 2);
     EXPECT_TRUE (playToggle());
-    EXPECT_EQ (library.selected, "1a2b3c");
+    EXPECT_EQ (library.selected, row.identity);
+    EXPECT_EQ (selectedRow ("foldersTable"), row.folder);
+    EXPECT_EQ (selectedRow ("itemsTable"), row.item);
+    EXPECT_EQ (text ("loopPathLbl"), row.shown);
+    EXPECT_EQ (window.shown, juce::StringArray (row.identity));
+}
 
-    // Another instrument: the preview stops, nothing is selected.
+INSTANTIATE_TEST_SUITE_P (Librarian, PreviewedItem,
+                          ::testing::Values (PreviewedRow { "FirstItem", 0, 0, "1a2b3c", "007 Teentaal" },
+                                             PreviewedRow { "SecondItem", 0, 1, "4d5e", "008 Rupak" },
+                                             PreviewedRow { "SecondFolder", 1, 0, "77", "011 Fast Rela" }),
+                          [] (const auto& testRow) { return std::string (testRow.param.name); });
+
+TEST_F (LibrarianTest, AnotherInstrumentDuringAPreviewStopsItAndClearsTheSelection)
+{
+    panel->showFolder ("Tabla");
+    click ("playButton");
+    ASSERT_EQ (library.playState, 2);
+
+    // An instrument without the item: the preview stops, nothing is selected.
     panel->showFolder ("Sitar");
     EXPECT_EQ (library.playState, 0);
     EXPECT_FALSE (playToggle());
@@ -458,6 +504,22 @@ INSTANTIATE_TEST_SUITE_P (Librarian, TempoAndPosition,
                           ::testing::Values (TimerRow { 0.0, 4, 4, 9.5, "96", "0 : 0 : 000" },
                                              TimerRow { 120.0, 4, 4, 9.5, "120", "3 : 2 : 480" },
                                              TimerRow { 133.3333333333, 4, 4, 0.0, "133.333", "1 : 1 : 000" }));
+
+// The texts the tempo and position fields show, drawn at their font's own
+// width up to bar 999 (a label squeezes a text wider than it leaves room for).
+TEST_F (LibrarianTest, TempoAndPositionFitTheirFieldsUpToBar999)
+{
+    const std::pair<const char*, const char*> texts[] = {
+        { "posLbl", "999 : 4 : 959" }, { "posLbl", "12 : 3 : 480" }, { "bpmLbl", "133.5" }, { "bpmLbl", "999" }
+    };
+
+    for (const auto& [name, text] : texts)
+    {
+        const auto& label = *child<juce::Label> (name);
+        const auto room = label.getWidth() - 2 * label.getBorderSize().getLeft();
+        EXPECT_LE (label.getFont().getStringWidthFloat (text), (float) room) << name << " " << text;
+    }
+}
 
 TEST_F (LibrarianTest, TimerRunsEveryFiftyMilliseconds)
 {

@@ -4,8 +4,11 @@
 
 #include "ZYLibEditor.h"
 #include "ZYLibSequencePane.h"
+#include "ZYPositionInfo.h"
 #include "support/DemoLibrary.h"
 #include "support/EditorFixture.h"
+
+#include <ostream>
 
 namespace
 {
@@ -105,4 +108,95 @@ TEST_F (LibraryWindow, ThePlayingCellLightsUpAndFollowsThePreview)
     EXPECT_EQ (controller().getPlayState(), zyPlayHostMidi);
     EXPECT_FALSE (librarianChild<juce::Button> ("playButton")->getToggleState());
 }
+struct PreviewRow
+{
+    const char* name;
+    const char* folder; // the folder's path
+    const char* item;   // the item's name
+};
+
+void PrintTo (const PreviewRow& row, std::ostream* out)
+{
+    *out << row.folder << " : " << row.item;
+}
+
+class WindowDuringAPreview : public LibraryWindow, public ::testing::WithParamInterface<PreviewRow>
+{
+protected:
+    // The row of the list whose shown text ends with the text; -1 when none does.
+    static int rowEndingWith (const juce::StringArray& list, const juce::String& text)
+    {
+        for (int i = 0; i < list.size(); ++i)
+            if (ZYLibEditor::parseEntry (list[i]).display.endsWith (text))
+                return i;
+
+        return -1;
+    }
+};
+
+// The window opens, again and again, while the library previews an item at a
+// speed the user changed: it shows the item's folder and the item, selected,
+// its cells with the playing one lit, and the preview plays on, item and
+// speed as they were.
+TEST_P (WindowDuringAPreview, ShowsThePreviewedItemAndLeavesThePreviewAsItWas)
+{
+    const auto& row = GetParam();
+
+    // The host at 120 beats per minute (so that choosing an item would choose its speed).
+    auto host = zyZeroPosition();
+    host.bpm = 120.0;
+    host.timeSigNumerator = 4;
+    host.timeSigDenominator = 4;
+    controller().getPreview().setHostPosition (host);
+
+    controller().getLibrarian().loadFolderList (controller().getCurrentProgram()->getInstrumentName());
+    const auto folder = rowEndingWith (controller().getLibrarian().getFolderList(), row.folder);
+    ASSERT_GE (folder, 0);
+    controller().selectFolder (folder);
+    const auto item = rowEndingWith (controller().getLibrarian().getItemList(), juce::String (" : ") + row.item);
+    ASSERT_GE (item, 0);
+    const auto entry = ZYLibEditor::parseEntry (controller().getLibrarian().getItemList()[item]);
+
+    ASSERT_NE (controller().selectItem (entry.identity, 800), nullptr);
+    ASSERT_TRUE (controller().getPreview().renderSelectedItem());
+    controller().getPreview().halveSpeed();
+    const auto speed = controller().getPreview().getSpeedExponent();
+    runBlocks (20);
+
+    for (int opening = 0; opening < 3; ++opening)
+    {
+        SCOPED_TRACE ("opening " + std::to_string (opening));
+        auto& window = open();
+
+        ASSERT_EQ (controller().getPlayState(), zyPlayPreview);
+        EXPECT_EQ (controller().getLibrarian().getSelectedItemId(), entry.identity);
+        EXPECT_EQ (controller().getPreview().getSpeedExponent(), speed);
+
+        EXPECT_EQ (librarianChild<juce::TableListBox> ("foldersTable")->getSelectedRow(), folder);
+        EXPECT_EQ (librarianChild<juce::TableListBox> ("itemsTable")->getSelectedRow(), item);
+        EXPECT_EQ (librarianChild<juce::Label> ("loopPathLbl")->getText(), entry.display);
+        EXPECT_TRUE (librarianChild<juce::Button> ("playButton")->getToggleState());
+
+        // The cell of the element playing now lights up.
+        auto& cells = *window.getSequencePane().getCells();
+        ASSERT_GT (cells.getNumCells(), 0);
+        runBlocks (5);
+        const auto current = controller().getPreview().getCurrentCell();
+        ASSERT_GE (current, 0);
+        EXPECT_TRUE (waitUntil ([&] { return cells.getLastHighlighted() == current; }));
+
+        for (int i = 0; i < cells.getNumCells(); ++i)
+            EXPECT_EQ (cells.getCell (i)->isHighlighted(), cells.getCell (i)->getCellNumber() == current) << i;
+
+        close();
+        runBlocks (10);
+        EXPECT_EQ (controller().getPlayState(), zyPlayPreview);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (LibraryWindow, WindowDuringAPreview,
+                          ::testing::Values (PreviewRow { "Teentaal", "Cycles", "Teentaal" },
+                                             PreviewRow { "Rupak", "Cycles", "Rupak" },
+                                             PreviewRow { "Kaida", "Patterns", "Kaida" }),
+                          [] (const auto& testRow) { return std::string (testRow.param.name); });
 } // namespace

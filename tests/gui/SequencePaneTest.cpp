@@ -163,6 +163,27 @@ TEST_F (SequencePaneTest, AnEmptyIdentityEmptiesThePaneAndStopsTheTimer)
     EXPECT_EQ (library.selectItemCalls, 1);
 }
 
+// A pane without cells (no item, or an item that is no sequence) has
+// nothing to scroll to and shows no scroll bar; cells taller than the view do.
+TEST_F (SequencePaneTest, OnlyCellsTallerThanTheViewShowAScrollBar)
+{
+    auto& bar = pane->getViewport().getVerticalScrollBar();
+
+    pane->showItem ("row");
+    EXPECT_TRUE (bar.isVisible());
+
+    for (const char* item : { "", "pattern" })
+    {
+        SCOPED_TRACE (item);
+        pane->showItem (item);
+        EXPECT_EQ (cells().getHeight(), pane->getViewport().getViewHeight());
+        EXPECT_FALSE (bar.isVisible());
+
+        pane->showItem ("tall");
+        EXPECT_TRUE (bar.isVisible());
+    }
+}
+
 TEST_F (SequencePaneTest, AnItemThatIsNoSequenceGivesNoCellsAndTheTimerRuns)
 {
     pane->showItem ("row");
@@ -222,7 +243,7 @@ TEST_F (SequencePaneTest, TheTimerLightsCellsWhileThePreviewRuns)
     pane->showItem ("row");
     library.playState = 2;
     library.currentCell = 2;
-    pumpMessages (500, [this] { return ! highlighted (cells()).empty(); });
+    EXPECT_TRUE (waitUntil ([this] { return ! highlighted (cells()).empty(); }));
     EXPECT_EQ (highlighted (cells()), (std::vector<int> { 2 }));
 }
 

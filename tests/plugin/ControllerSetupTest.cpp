@@ -148,6 +148,34 @@ TEST (ControllerSetup, UnreadableSettingsGiveTheDefault)
     EXPECT_EQ (controller.getShowPanes(), 2);
 }
 
+// A pane mode in the settings file other than 0, 1 or 2 is read as the
+// default, the window with both panes.
+TEST (ControllerSetup, StoredShowPanesOutsideItsModesGivesTheDefault)
+{
+    struct Case
+    {
+        const char* stored;
+        int expected;
+    };
+
+    for (const auto c :
+         { Case { "0", 0 }, Case { "1", 1 }, Case { "2", 2 }, Case { " 1 ", 1 }, Case { "-1", 2 }, Case { "3", 2 },
+           Case { "7", 2 }, Case { "2147483647", 2 }, Case { "1.5", 2 }, Case { "small", 2 }, Case { "", 2 } })
+    {
+        SCOPED_TRACE (c.stored);
+        TestDataRoot root;
+        root.settingsFile().create();
+        auto xml = juce::XmlElement ("PROPERTIES");
+        auto* value = xml.createNewChildElement ("VALUE");
+        value->setAttribute ("name", "ShowPanes");
+        value->setAttribute ("val", c.stored);
+        ASSERT_TRUE (xml.writeTo (root.settingsFile()));
+
+        ZYController controller (nullptr);
+        EXPECT_EQ (controller.getShowPanes(), c.expected);
+    }
+}
+
 TEST (ControllerSetup, BestSpeedExponent)
 {
     struct Case

@@ -460,7 +460,8 @@ juce::Image librarianBackground (const Fonts& fonts)
     // Tempo and position.
     leftText (g, fonts.small(), caption, "BPM", 284, 362, 34);
     field (g, { 317.0f, 354.0f, 56.0f, 25.0f }, 3.0f);
-    leftText (g, fonts.small(), caption, "POSITION", 383, 362, 48);
+    // Between the two fields, clear of both.
+    leftText (g, fonts.small(), caption, "POSITION", 378, 362, 48);
     field (g, { 430.0f, 354.0f, 88.0f, 25.0f }, 3.0f);
 
     // The transport's well.

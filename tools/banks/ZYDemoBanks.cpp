@@ -1,4 +1,5 @@
 #include "ZYDemoBanks.h"
+#include "ZYDemoLibrary.h"
 
 #include <fstream>
 #include <sstream>
@@ -46,79 +47,6 @@ QBSwar* swar (unsigned index)
     return QBSwarManager::instance().swarAt (index);
 }
 
-// A catalogue under construction: folders and items placed as a read would place them.
-class Library
-{
-public:
-    Library (const char* rootName, bool singleRoot) : catalogue_ (new QBFactory)
-    {
-        catalogue_->getContainer().setSingleRoot (singleRoot);
-        root_ = catalogue_->getContainer().addRootFolder (new QBRootFolder (rootName));
-        root_->setCatalogue (catalogue_);
-    }
-
-    QBFolder* folder (const char* name)
-    {
-        auto* sub = new QBSubFolder (name, root_);
-        sub->setCatalogue (catalogue_);
-        root_->getSubFolders().insert (sub);
-        catalogue_->getContainer().getSubFolders().insert (sub);
-        return sub;
-    }
-
-    // Names are unique within a catalogue: a second item of a name is a mistake of this builder.
-    template <class T>
-    T* place (QBFolder* folder, T* item)
-    {
-        item->setFolder (folder);
-        if (folder->getItems().insert (item) != item)
-        {
-            const std::string name = item->getName().data();
-            delete item;
-            throw std::logic_error ("two demo items named " + name);
-        }
-        catalogue_->getContainer().getItems().insert (item);
-        return item;
-    }
-
-    // The rest item of the catalogue (single root) or of its root folder.
-    void setRest (QBRhythmicItem* item)
-    {
-        if (catalogue_->getContainer().isSingleRoot())
-            catalogue_->getContainer().setRestItem (item);
-        root_->setRestItem (item);
-    }
-
-    // A tag of the catalogue (kind 3 of its symbols) on the sequence.
-    void tag (QBRhythmicSequence* sequence, const char* text)
-    {
-        sequence->appendTag (catalogue_->getSymbols().intern (3, RWCollectableString (text)));
-    }
-
-    // Hands the catalogue to the instrument, which readies every item for it.
-    void attachTo (QBInstrument& instrument)
-    {
-        instrument.attachFactory (catalogue_);
-        catalogue_ = nullptr;
-    }
-
-private:
-    QBFactory* catalogue_;
-    QBRootFolder* root_ = nullptr;
-};
-
-// A stroke item named `name` playing the sounds (of one instrument) together, at emphasis `emphasis`.
-QBMelodicStroke* bol (Library& library, QBFolder* folder, QBInstrument& instrument, const char* name,
-                      std::initializer_list<const char*> sounds, std::int32_t emphasis = 0)
-{
-    auto* stroke = new QBMelodicStroke;
-    stroke->setName (name);
-    stroke->setNameText (name);
-    for (const char* sound : sounds)
-        stroke->getStrokes().addUnlessEqual (new QBAnyStroke (instrument.findSound (sound), nullptr, "", emphasis, 0));
-    return library.place (folder, stroke);
-}
-
 // A note of the wind's "Main" sound, named `name`; its texts and marks come from the swar.
 QBMelodicStroke* note (Library& library, QBFolder* folder, QBInstrument& instrument, unsigned swarIndex,
                        const char* name)
@@ -145,7 +73,7 @@ T* sequence (Library& library, QBFolder* folder, const char* name, const GTFract
 
 } // namespace
 
-std::unique_ptr<QBInstrument> tabla()
+std::unique_ptr<QBInstrument> tablaInstrument()
 {
     auto instrument = std::make_unique<QBRhythmicInstrument>();
     instrument->setName ("Tabla");
@@ -164,7 +92,12 @@ std::unique_ptr<QBInstrument> tabla()
     auto* main = new QBInstrumentPart ("Main");
     instrument->addPart (main);
     main->addSound ("Main", nullptr, nullptr, 36);
+    return instrument;
+}
 
+std::unique_ptr<QBInstrument> tabla()
+{
+    std::unique_ptr<QBInstrument> instrument = tablaInstrument();
     QBInstrument& t = *instrument;
     Library library ("Root", true);
     QBFolder* bols = library.folder ("Bols");

@@ -21,6 +21,9 @@ class QBInstrument;
 namespace ZYDemoBanks
 {
 
+// The tabla of Tabla.hvb without a catalogue: its parts and their sounds.
+std::unique_ptr<QBInstrument> tablaInstrument();
+
 // The instrument of each file, with its catalogue attached.
 std::unique_ptr<QBInstrument> tabla();
 std::unique_ptr<QBInstrument> bansuriAll();

@@ -428,6 +428,8 @@ TEST (CompositionStream, EachGateAtItsBoundaryTag)
     const std::string newer = olderComposition ("HV314", num (1) + fraction (2, 1) + fraction (4, 1) + list ({ range })
                                                              + "2.5e-001\n5.0e-001\n" + str ("h") + fraction (3, 4));
     EXPECT_NE (readError (newer).find ("newer version"), std::string::npos);
+}
+
 // A track that plays a library item writes the item's instrument with its library: the item, and the
 // sequence it is linked to, come back with it.
 TEST (CompositionStream, ATrackReadsBackWithItsItemAndItsLinkedSequence)

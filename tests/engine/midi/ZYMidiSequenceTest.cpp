@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace
@@ -356,3 +358,112 @@ TEST (ZYMidiSequence, PlainRangeWithoutLoop)
     EXPECT_EQ (placedEvents (seq.getEventsInRange (4990, 5010, 100))[0].position, 50);
     EXPECT_TRUE (seq.getEventsInRange (5001, 9000, 100).isEmpty());
 }
+
+// Events added in runs that go back in time, some of them cell markers, with the sequence read (put in
+// order) after every `readEvery` additions: the events come out ordered by tick, those of one tick in the
+// order they were added, and a walk through the ticks in blocks hands out the same events and cells.
+struct RunsRow
+{
+    const char* name;
+    int count;
+    int longestRun; // events in time order before a step back
+    int readEvery;  // 0: read only at the end
+};
+
+class SequenceRuns : public ::testing::TestWithParam<RunsRow>
+{
+};
+
+struct Added
+{
+    int tick;
+    int id; // the note (low 7 bits) and velocity (the rest, plus 1) of a note, or the cell of a marker
+    bool marker;
+};
+
+std::string describe (const Added& a)
+{
+    return (a.marker ? "cell " : "note ") + std::to_string (a.id);
+}
+
+std::string describe (const juce::MidiMessage& m)
+{
+    if (m.isTextMetaEvent())
+        return "cell " + std::to_string (m.getTextFromTextMetaEvent().substring (6).getIntValue());
+    return "note " + std::to_string (m.getNoteNumber() + 128 * (m.getVelocity() - 1));
+}
+
+TEST_P (SequenceRuns, ComeOutInTimeThenArrivalOrder)
+{
+    const RunsRow& row = GetParam();
+    ZYMidiSequence seq;
+    std::vector<Added> added;
+    unsigned random = 12345;
+    const auto next = [&random] (unsigned range) {
+        random = random * 1103515245u + 12345u;
+        return (int) ((random >> 8) % range);
+    };
+    int tick = 0;
+
+    for (int i = 0; i < row.count; ++i)
+    {
+        // Forward by 0..3 ticks, or back by up to 40 once a run is long enough.
+        if (next ((unsigned) row.longestRun) == 0)
+            tick = std::max (0, tick - next (40));
+        else
+            tick += next (4);
+
+        const Added a { tick, i, i % 9 == 4 };
+        added.push_back (a);
+
+        if (a.marker)
+            seq.addCellMarker (a.tick, a.id);
+        else
+            seq.addNote (a.tick, 0x90, a.id & 127, 1 + a.id / 128);
+
+        if (row.readEvery > 0 && (i + 1) % row.readEvery == 0)
+            seq.rebuildTimeIndex();
+    }
+
+    std::stable_sort (added.begin(), added.end(), [] (const Added& a, const Added& b) { return a.tick < b.tick; });
+    std::vector<std::string> expected, actual;
+
+    for (const auto& a : added)
+        expected.push_back (std::to_string (a.tick) + " " + describe (a));
+
+    for (const auto* holder : seq.getEvents())
+        actual.push_back (std::to_string ((int) holder->message.getTimeStamp()) + " " + describe (holder->message));
+
+    EXPECT_EQ (actual, expected);
+
+    // Blocks of 7 ticks: the notes of each block in order (a buffer's time is the sample, not the tick);
+    // after each block the last cell marked so far.
+    std::vector<std::string> notes, played;
+    int cell = -1;
+    size_t a = 0;
+
+    for (std::uint64_t start = 0; start <= (std::uint64_t) added.back().tick; start += 7)
+    {
+        for (const auto& e : placedEvents (seq.getEventsInRange (start, start + 7, 70)))
+            played.push_back (describe (e.message));
+
+        for (; a < added.size() && (std::uint64_t) added[a].tick < start + 7; ++a)
+        {
+            if (added[a].marker)
+                cell = added[a].id;
+            else
+                notes.push_back (describe (added[a]));
+        }
+
+        EXPECT_EQ (seq.getCurrentCell(), cell) << "block from " << start;
+    }
+
+    EXPECT_EQ (played, notes);
+}
+
+INSTANTIATE_TEST_SUITE_P (Rows, SequenceRuns,
+                          ::testing::Values (RunsRow { "InOrder", 400, 1000000, 0 },
+                                             RunsRow { "LongRuns", 2000, 200, 0 }, RunsRow { "ShortRuns", 2000, 3, 0 },
+                                             RunsRow { "ReadBetween", 2000, 50, 170 },
+                                             RunsRow { "ReadOften", 600, 4, 7 }),
+                          [] (const ::testing::TestParamInfo<RunsRow>& row) { return std::string (row.param.name); });

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,6 +109,84 @@ TEST (SequenceShares, ElementIndexesAreChecked)
     EXPECT_THROW (pattern->sumFractions (2), RWBoundsError);
     pattern->removeElementAt (0);
     EXPECT_EQ (pattern->elementCount(), 0u);
+}
+
+// The sum of the shares of elements 0..n-1 as a plain running sum over the elements, in order.
+GTFraction runningSum (const QBRhythmicSequence& sequence, std::size_t n)
+{
+    GTFraction sum;
+    for (std::size_t i = 0; i < n; ++i)
+        sum += sequence.getElement (i)->getFraction();
+    return sum;
+}
+
+// The fraction a computation gives, or the error it meets.
+template <class Computation>
+std::string outcome (Computation computation)
+{
+    try
+    {
+        return text (computation());
+    }
+    catch (const std::exception& error)
+    {
+        return std::string ("error: ") + error.what();
+    }
+}
+
+// Every sum from none to one past the last element, asked from the first up, then from the last down.
+void expectRunningSums (const QBRhythmicSequence& sequence, const char* after)
+{
+    const std::size_t count = sequence.elementCount();
+    for (std::size_t n = 0; n <= count + 1; ++n)
+        EXPECT_EQ (outcome ([&] { return sequence.sumFractions (n); }),
+                   outcome ([&] { return runningSum (sequence, n); }))
+            << after << ", " << n << " elements";
+    for (std::size_t n = count + 2; n-- > 0;)
+        EXPECT_EQ (outcome ([&] { return sequence.sumFractions (n); }),
+                   outcome ([&] { return runningSum (sequence, n); }))
+            << after << ", " << n << " elements";
+}
+
+TEST (SequenceShares, SumsFollowEveryChangeOfTheShares)
+{
+    Pool pool;
+    QBMelodicStroke* note = pool.note ({ 60 });
+    auto* pattern = pool.sequence ({ f (1, 3), f (1, 6), f (1, 4), f (1, 12), f (1, 8), f (1, 24) }, note);
+    expectRunningSums (*pattern, "built");
+    pattern->appendElement (new QBSequencedItem (note, 0, f (5, 7), pattern));
+    expectRunningSums (*pattern, "appended");
+    pattern->getElement (2)->setFraction (f (2, 9));
+    expectRunningSums (*pattern, "share changed");
+    pattern->removeElementAt (4);
+    expectRunningSums (*pattern, "removed");
+    pattern->removeElementAt (0);
+    expectRunningSums (*pattern, "first removed");
+    pattern->normalizeElementFractions();
+    expectRunningSums (*pattern, "normalised");
+    EXPECT_TRUE (same (pattern->totalFraction(), f (1)));
+}
+
+// Shares of 1 over the primes up to 37: from the tenth on the sum's denominator does not fit 32 bits.
+TEST (SequenceShares, ASumThatDoesNotFitMeetsTheRunningSumsError)
+{
+    Pool pool;
+    auto* pattern = pool.sequence ({ f (1, 2), f (1, 3), f (1, 5), f (1, 7), f (1, 11), f (1, 13), f (1, 17), f (1, 19),
+                                     f (1, 23), f (1, 29), f (1, 31), f (1, 37) },
+                                   pool.note ({ 60 }));
+    ASSERT_EQ (outcome ([&] { return runningSum (*pattern, 9); }).rfind ("error", 0), std::string::npos);
+    ASSERT_EQ (outcome ([&] { return runningSum (*pattern, 10); }).rfind ("error", 0), 0u);
+    expectRunningSums (*pattern, "primes");
+
+    // An element playing each element of it starts where the running sum puts it, or fails as it does.
+    pattern->setCurrentLength (f (4));
+    for (unsigned i = 0; i < pattern->elementCount(); ++i)
+    {
+        const QBSequencedItem element (pattern, i, f (1), nullptr);
+        EXPECT_EQ (outcome ([&] { return element.computeStart(); }),
+                   outcome ([&] { return runningSum (*pattern, i) * f (4) + f (1); }))
+            << i;
+    }
 }
 
 // The "#T:" directive of a description, taken out by initAfterLoad.

@@ -39,6 +39,41 @@ TEST (ElementTimes, WithinASubSequence)
     EXPECT_TRUE (same (ofStroke.computeDuration(), f (1)));
 }
 
+// A read element playing element i of a sequence read before it starts at the sum of the shares before
+// element i, whatever the order in which the elements ask.
+TEST (ElementTimes, ReadElementsStartAtTheSumOfTheSharesBeforeThem)
+{
+    Pool pool;
+    auto* leaf = pool.note ({ 60 });
+    auto* theka = pool.add (new QBRhythmicPattern);
+    theka->setName ("Theka");
+    auto* echo = pool.add (new QBRhythmicPattern);
+    echo->setName ("Echo");
+    for (unsigned i = 0; i < 40; ++i)
+    {
+        theka->appendElement (new QBSequencedItem (leaf, 0, f (1 + static_cast<int> (i % 5), 4 + i % 7), theka));
+        echo->appendElement (new QBSequencedItem (theka, (i * 17) % 40, f (1, 40), echo));
+    }
+    theka->setLength (f (40));
+    const std::string stored = writeAll ({ leaf, theka, echo });
+
+    Reading reading ("HV312");
+    ReadBack back (stored);
+    const auto* readTheka = back.at<QBRhythmicPattern> (1);
+    const auto* readEcho = back.at<QBRhythmicPattern> (2);
+    ASSERT_NE (readTheka, nullptr);
+    ASSERT_NE (readEcho, nullptr);
+    ASSERT_EQ (readEcho->elementCount(), 40u);
+    for (std::size_t i = 0; i < 40; ++i)
+    {
+        const QBSequencedItem* element = readEcho->getElement (i);
+        GTFraction before;
+        for (unsigned j = 0; j < element->getIndex(); ++j)
+            before += readTheka->getElement (j)->getFraction();
+        EXPECT_TRUE (same (element->getStart(), before * f (40) + f (1))) << i << ": " << text (element->getStart());
+    }
+}
+
 TEST (ElementLabel, NameInAngleBracketsWithoutTrailingBlank)
 {
     Pool pool;

@@ -3,25 +3,27 @@
 // is grabbed into PNG files (ZY_SCREENSHOT_DIR, or a temporary folder) and
 // pixels of the grab are checked: artwork, program name, knob dots, slider
 // thumbs, the bend range, the librarian toggle; then the program menu and
-// the about dialog, which closes with the window.
+// the about dialog, which close with the window. The tests create no X atoms
+// of their own (there is no window manager on the server to make those JUCE
+// reads): the plug-in must see to them.
 
 #include "FakeLibrary.h"
 #include "GuiTestSupport.h"
 #include "XScreen.h"
 #include "ZYLibEditor.h"
+#include "ZYLibSequencePane.h"
 #include "ZYPlugEditor.h"
 #include "ZYPlugin.h"
 #include "support/DemoLibrary.h"
 #include "support/TestDataRoot.h"
+
+#include <cstdlib>
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
 namespace
 {
 namespace P = ZYPluginParameters;
-
-// Before JUCE connects to the display.
-const bool atomsInterned = XScreen::internWindowManagerAtoms();
 
 juce::Image grab (juce::Component& component)
 {
@@ -72,6 +74,51 @@ bool isWhite (juce::Colour c)
     return c.getRed() > 200 && c.getGreen() > 200 && c.getBlue() > 200;
 }
 
+// The X server shows what the component paints: its grab equals its own
+// snapshot (within a rounding of the colours).
+bool showsItsPicture (juce::Component& component, const juce::Image& shot)
+{
+    if (! shot.isValid())
+        return false;
+
+    const auto painted = snapshotOf (component);
+
+    for (int y = 0; y < shot.getHeight(); ++y)
+        for (int x = 0; x < shot.getWidth(); ++x)
+        {
+            const auto a = shot.getPixelAt (x, y), b = painted.getPixelAt (x, y);
+
+            if (std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen())
+                    + std::abs (a.getBlue() - b.getBlue())
+                > 24)
+                return false;
+        }
+
+    return true;
+}
+
+// The component's window as the X server shows it, once it shows what the
+// component paints (its pending repaints made at once).
+juce::Image onScreen (juce::Component& component)
+{
+    juce::Image shot;
+    const auto shown = waitUntil ([&] {
+        if (auto* peer = component.getPeer())
+            peer->performAnyPendingRepaintsNow();
+
+        shot = grab (component);
+        return showsItsPicture (component, shot);
+    });
+
+    EXPECT_TRUE (shown) << "the screen does not show what " << component.getName() << " paints";
+    return shot;
+}
+
+int desktopWindows()
+{
+    return juce::Desktop::getInstance().getNumComponents();
+}
+
 // Pixels in an area for which the test holds.
 int count (const juce::Image& image, juce::Rectangle<int> area, const std::function<bool (juce::Colour)>& test)
 {
@@ -90,7 +137,7 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        ASSERT_TRUE (atomsInterned) << "no X display";
+        ASSERT_TRUE (XScreen::available()) << "no X display";
         library.writeStandardLibrary();
         plugin.reset (dynamic_cast<ZYPlugin*> (createPluginFilter()));
         ASSERT_NE (plugin, nullptr);
@@ -100,7 +147,7 @@ protected:
     {
         closeEditor();
         plugin.reset();
-        pumpMessages (100);
+        deliverPostedMessages();
         GuiTest::TearDown();
     }
 
@@ -114,9 +161,22 @@ protected:
         editor->setTopLeftPosition (20, 20);
         editor->addToDesktop (0);
         editor->setVisible (true);
-        pumpMessages (3000, [this] { return editor->isShowing() && editor->getPeer() != nullptr; });
-        pumpMessages (500);
+        EXPECT_TRUE (waitUntil ([this] { return editor->isShowing() && editor->getPeer() != nullptr; }));
+
+        // What the window's and the librarian's timers show, shown now.
+        editor->timerCallback();
+        editor->getLibrarian().timerCallback();
         return *editor;
+    }
+
+    // Brings the window to the front and makes the program the active one
+    // (menus close at once while it is not: there is no window manager to
+    // make it so).
+    void activate (ZYPlugEditor& window)
+    {
+        window.toFront (true);
+        window.grabKeyboardFocus();
+        EXPECT_TRUE (waitUntil ([] { return juce::Process::isForegroundProcess(); }));
     }
 
     void closeEditor()
@@ -144,7 +204,7 @@ TEST_F (EditorScreen, WindowMenuAndAboutDialogOnTheDesktop)
     ASSERT_EQ (window.getBounds().getWidth(), 877);
     ASSERT_EQ (window.getHeight(), 719);
 
-    const auto shot = grab (window);
+    const auto shot = onScreen (window);
     ASSERT_TRUE (shot.isValid());
     save (shot, "editor.png");
 
@@ -181,17 +241,10 @@ TEST_F (EditorScreen, WindowMenuAndAboutDialogOnTheDesktop)
     EXPECT_GT (count (shot, { 32, 447 + 16, 100, 20 }, saffron), 40);
 
     // The program menu: black, one 20-pixel row per program.
-    // Menus close at once while the program is not the active one (there is
-    // no window manager to make it so).
-    window.toFront (true);
-    window.grabKeyboardFocus();
-    pumpMessages (2000, [] { return juce::Process::isForegroundProcess(); });
-    EXPECT_TRUE (juce::Process::isForegroundProcess());
-
-    const auto desktopBefore = juce::Desktop::getInstance().getNumComponents();
+    activate (window);
+    const auto desktopBefore = desktopWindows();
     window.showProgramMenu();
-    pumpMessages (2000, [&] { return juce::Desktop::getInstance().getNumComponents() > desktopBefore; });
-    pumpMessages (300);
+    EXPECT_TRUE (waitUntil ([&] { return desktopWindows() > desktopBefore; }));
 
     juce::Component* menu = nullptr;
     for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
@@ -200,7 +253,7 @@ TEST_F (EditorScreen, WindowMenuAndAboutDialogOnTheDesktop)
 
     ASSERT_NE (menu, nullptr) << juce::Desktop::getInstance().getNumComponents() << " on the desktop, " << desktopBefore
                               << " before";
-    const auto menuShot = grab (*menu);
+    const auto menuShot = onScreen (*menu);
     ASSERT_TRUE (menuShot.isValid());
     save (menuShot, "menu.png");
     EXPECT_GE (menu->getHeight(), 7 * 20);
@@ -209,20 +262,20 @@ TEST_F (EditorScreen, WindowMenuAndAboutDialogOnTheDesktop)
     EXPECT_GT (count (menuShot, menuShot.getBounds(), isWhite), 100);
 
     juce::PopupMenu::dismissAllActiveMenus();
-    pumpMessages (2000, [&] { return juce::Desktop::getInstance().getNumComponents() == desktopBefore; });
+    EXPECT_TRUE (waitUntil ([&] { return desktopWindows() == desktopBefore; }));
     EXPECT_EQ (controller.getCurrentProgramIndex(), 1);
 
     // The about dialog: on the desktop, with its artwork and gradient buttons.
     window.showAboutDialog();
-    pumpMessages (2000, [&] { return window.getAboutWindow() != nullptr && window.getAboutWindow()->isShowing(); });
-    pumpMessages (300);
+    EXPECT_TRUE (
+        waitUntil ([&] { return window.getAboutWindow() != nullptr && window.getAboutWindow()->isShowing(); }));
 
     auto* about = window.getAboutWindow();
     ASSERT_NE (about, nullptr);
     EXPECT_TRUE (about->isOnDesktop());
     EXPECT_EQ (about->getCloseButton(), nullptr);
 
-    const auto aboutShot = grab (*about);
+    const auto aboutShot = onScreen (*about);
     ASSERT_TRUE (aboutShot.isValid());
     save (aboutShot, "about.png");
 
@@ -235,8 +288,30 @@ TEST_F (EditorScreen, WindowMenuAndAboutDialogOnTheDesktop)
 
     // The host closes the window while the dialog is open: the dialog goes with it.
     closeEditor();
-    pumpMessages (300);
-    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 0);
+    EXPECT_TRUE (waitUntil ([] { return desktopWindows() == 0; })) << desktopWindows() << " on the desktop";
+}
+
+// The window closes while its program menu is open, four times, the last
+// time with the plug-in destroyed at once: the menu goes with the window.
+TEST_F (EditorScreen, TheProgramMenuGoesWithTheWindow)
+{
+    plugin->getController().setCurrentProgram (1); // TABLA
+
+    for (int opening = 0; opening < 4; ++opening)
+    {
+        SCOPED_TRACE ("opening " + std::to_string (opening));
+        auto& window = show();
+        activate (window);
+        window.showProgramMenu();
+        ASSERT_TRUE (waitUntil ([] { return desktopWindows() == 2; })) << desktopWindows() << " on the desktop";
+
+        closeEditor();
+
+        if (opening == 3)
+            plugin.reset();
+
+        ASSERT_TRUE (waitUntil ([] { return desktopWindows() == 0; })) << desktopWindows() << " on the desktop";
+    }
 }
 
 // Four equal cells on one row, laid out for the pane's 800 pixels.
@@ -275,9 +350,10 @@ TEST_F (EditorScreen, LibrarianRowsAndThePlayingCell)
     window.getLibrarian().togglePlay();
     ASSERT_EQ (items.playState, 2);
     items.currentCell = 1;
-    pumpMessages (400);
+    auto& paneCells = *window.getSequencePane().getCells();
+    EXPECT_TRUE (waitUntil ([&] { return paneCells.getLastHighlighted() == 1; }));
 
-    const auto shot = grab (window);
+    const auto shot = onScreen (window);
     ASSERT_TRUE (shot.isValid());
     save (shot, "librarian.png");
 
@@ -343,9 +419,11 @@ TEST_F (EditorScreen, DemoTablaPreviewOnTheDesktop)
     }
 
     ASSERT_GE (controller.getPreview().getCurrentCell(), 1);
-    pumpMessages (400);
+    auto& paneCells = *window.getSequencePane().getCells();
+    EXPECT_TRUE (
+        waitUntil ([&] { return paneCells.getLastHighlighted() == controller.getPreview().getCurrentCell(); }));
 
-    const auto shot = grab (window);
+    const auto shot = onScreen (window);
     ASSERT_TRUE (shot.isValid());
     save (shot, "librarian-demo.png");
 

@@ -7,10 +7,9 @@
 
 namespace XScreen
 {
-// Creates the window-manager atoms JUCE looks up with "only if it exists"
-// (there is no window manager on Xvfb to create them; a missing one ends the
-// program with BadAtom). Keeps its connection open, so they stay.
-bool internWindowManagerAtoms();
+// True when the X server of $DISPLAY can be reached. The tests create no
+// atoms of their own: the plug-in sees to those JUCE needs.
+bool available();
 
 // The pixels of a mapped window as 0xffRRGGBB, row by row; empty on failure.
 std::vector<std::uint32_t> grabWindow (unsigned long window, int width, int height);

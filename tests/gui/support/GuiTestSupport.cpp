@@ -1,5 +1,6 @@
 #include "GuiTestSupport.h"
 
+#include <memory>
 #include <mutex>
 
 namespace juce
@@ -80,18 +81,30 @@ void GuiTest::TearDown()
     EXPECT_TRUE (logged.isEmpty()) << logged.joinIntoString ("\n");
 }
 
-void pumpMessages (int milliseconds, const std::function<bool()>& done)
+bool waitUntil (const std::function<bool()>& condition)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+    // Only a stuck test ever waits this long.
+    constexpr juce::uint32 deadline = 60000;
+    const auto start = juce::Time::getMillisecondCounter();
 
-    while (juce::Time::getMillisecondCounter() < end)
+    while (! condition())
     {
-        if (done && done())
-            return;
+        if (juce::Time::getMillisecondCounter() - start > deadline)
+            return condition();
 
         if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (2);
+            juce::Thread::sleep (1);
     }
+
+    return true;
+}
+
+void deliverPostedMessages()
+{
+    // The message queue keeps its order: once this one arrives, so have all before it.
+    auto delivered = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+    EXPECT_TRUE (waitUntil ([&delivered] { return *delivered; }));
 }
 
 juce::Image snapshotOf (juce::Component& component)

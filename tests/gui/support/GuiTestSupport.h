@@ -18,8 +18,14 @@ protected:
     void TearDown() override;
 };
 
-// Runs the message loop for about that long, or until done() is true.
-void pumpMessages (int milliseconds, const std::function<bool()>& done = {});
+// Runs the message loop until the condition holds; false when it still does
+// not after a deadline far longer than any wait of a loaded machine. Tests
+// wait on what they need, never for a time.
+bool waitUntil (const std::function<bool()>& condition);
+
+// Runs the message loop until every message posted before the call (timer
+// callbacks due, asynchronous notifications) has been delivered.
+void deliverPostedMessages();
 
 // The image a component paints (children included), at its own size.
 juce::Image snapshotOf (juce::Component& component);

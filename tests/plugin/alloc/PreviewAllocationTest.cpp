@@ -154,7 +154,9 @@ protected:
     }
 
     // Two cycles of 1920 ticks: a cell marker and a note on every beat, a
-    // pitch wheel between them, and the loop length.
+    // pitch wheel between them, then (as a render adds the expression ramps
+    // of a cycle after its notes) an expression controller every 40 ticks,
+    // and the loop length.
     void fillSequence()
     {
         auto& sequence = controller->getPreview().getSequence();
@@ -166,6 +168,13 @@ protected:
             sequence.addNote (tick, 0x90, 60 + beat, 100);
             sequence.addNote (tick + 120, 0xE0, 0, 80);
             sequence.addNote (tick + 240, 0x90, 60 + beat, 0);
+        }
+
+        for (int tick = 0; tick < 3840; tick += 40)
+        {
+            auto expression = juce::MidiMessage::controllerEvent (1, 11, tick / 40);
+            expression.setTimeStamp (tick);
+            sequence.addEvent (expression);
         }
 
         sequence.setLoopLength (3840);
