@@ -130,7 +130,7 @@ void BM_HXSynthesiser (benchmark::State& state, Events kind)
     for (int v = synth.getNumVoices(); v < voices; ++v)
         synth.addVoice (new HXSamplerVoice());
     synth.setCurrentPlaybackSampleRate (outputRate);
-    synth.setParameter (0, 0.8f);
+    synth.setParameter (HXParameter::volume, 0.8f);
     if (! synth.loadZone (zone().file.getFullPathName(), 0, 127, rootNote, loopStart, loopEnd, true, 0, 127))
     {
         state.SkipWithError ("zone not loaded");

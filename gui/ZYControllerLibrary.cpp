@@ -6,19 +6,24 @@
 #include "views/QBViewElementFormat.h"
 #include "views/QBViewLayout.h"
 
-ZYControllerLibrary::ZYControllerLibrary (ZYController& c) : controller (c) {}
+ZYControllerLibrary::ZYControllerLibrary (ZYController& c)
+    : controller (c),
+      librarian (c.getLibrarian()),
+      preview (c.getPreview())
+{
+}
 
 juce::StringArray ZYControllerLibrary::getFolderList() const
 {
-    return controller.getFolderList();
+    return librarian.getFolderList();
 }
 juce::StringArray ZYControllerLibrary::getItemList() const
 {
-    return controller.getItemList();
+    return librarian.getItemList();
 }
 void ZYControllerLibrary::loadFolderList (const juce::String& name)
 {
-    controller.loadFolderList (name);
+    librarian.loadFolderList (name);
 }
 void ZYControllerLibrary::selectFolder (int row)
 {
@@ -26,7 +31,7 @@ void ZYControllerLibrary::selectFolder (int row)
 }
 juce::String ZYControllerLibrary::getSelectedItemId() const
 {
-    return controller.getSelectedItemId();
+    return librarian.getSelectedItemId();
 }
 
 std::optional<ZYSequenceLayout> ZYControllerLibrary::selectItem (const juce::String& identity, int width)
@@ -72,32 +77,32 @@ void ZYControllerLibrary::setPlayState (int state)
 }
 bool ZYControllerLibrary::renderSelectedItem()
 {
-    return controller.renderSelectedItem();
+    return preview.renderSelectedItem();
 }
 void ZYControllerLibrary::halveSpeed()
 {
-    controller.halveSpeed();
+    preview.halveSpeed();
 }
 void ZYControllerLibrary::doubleSpeed()
 {
-    controller.doubleSpeed();
+    preview.doubleSpeed();
 }
 juce::String ZYControllerLibrary::exportMidiFile()
 {
-    return controller.exportMidiFile();
+    return preview.exportMidiFile();
 }
 int ZYControllerLibrary::getPreviewTempo() const
 {
-    return controller.getPreviewTempo();
+    return preview.getPreviewTempo();
 }
 int ZYControllerLibrary::getCurrentCell() const
 {
-    return controller.getCurrentCell();
+    return preview.getCurrentCell();
 }
 
 juce::AudioPlayHead::CurrentPositionInfo ZYControllerLibrary::getHostPosition() const
 {
-    return controller.getHostPosition();
+    return preview.getHostPosition();
 }
 
 ZYSequenceLayout ZYControllerLibrary::copyLayout (const QBViewLayout& layout)

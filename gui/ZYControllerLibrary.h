@@ -4,8 +4,11 @@
 
 class QBViewLayout;
 class ZYController;
+class ZYLibrarian;
+class ZYPreview;
 
-// The librarian's and the sequence pane's way to the plug-in's controller.
+// The librarian's and the sequence pane's way to the plug-in's controller
+// and to its librarian and preview, which it reaches directly.
 class ZYControllerLibrary : public ZYLibraryPort
 {
 public:
@@ -39,4 +42,6 @@ public:
 
 private:
     ZYController& controller;
+    ZYLibrarian& librarian;
+    ZYPreview& preview;
 };

@@ -20,8 +20,9 @@ struct ZYSequenceElement
 // into the engine's view layouts, which the next build replaces.
 using ZYSequenceLayout = std::vector<ZYSequenceElement>;
 
-// What the librarian panel and the sequence pane ask of the controller. The
-// window gives them one over its plug-in's controller; tests give them their own.
+// What the window, its librarian panel and its sequence pane ask of the
+// plug-in's library side. The window makes one over its plug-in's controller,
+// librarian and preview; tests give it their own.
 class ZYLibraryPort
 {
 public:

@@ -351,31 +351,11 @@ void ZYPlugEditor::showItemInPane (const juce::String& identity)
 
 juce::Rectangle<int> ZYPlugEditor::valueBoxBounds (int parameterIndex)
 {
-    switch (parameterIndex)
-    {
-        case P::volume:
-            return { 272, 232, 41, 16 };
-        case P::pan:
-            return { 272, 323, 41, 16 };
-        case P::attack:
-            return { 24, 184, 28, 16 };
-        case P::decay:
-            return { 77, 184, 28, 16 };
-        case P::sustain:
-            return { 131, 184, 28, 16 };
-        case P::release:
-            return { 179, 184, 28, 16 };
-        case P::pitchMainSemi:
-            return { 29, 426, 41, 16 };
-        case P::pitchMainCent:
-            return { 109, 426, 41, 16 };
-        case P::pitchAltSemi:
-            return { 190, 426, 41, 16 };
-        case P::pitchAltCent:
-            return { 272, 426, 41, 16 };
-        default:
-            return {};
-    }
+    if (! HXParameter::isValid (parameterIndex))
+        return {};
+
+    const auto& box = HXParameter::table[parameterIndex].valueBox;
+    return { box.x, box.y, box.width, box.height };
 }
 
 void ZYPlugEditor::showParameterValue (int index, bool reset)
@@ -514,11 +494,11 @@ void ZYPlugEditor::buttonClicked (juce::Button* button)
     else if (button == panicButton.get())
     {
         // From a preview too: every voice stops, and the sampler ends in the host's MIDI state.
-        if (controller.getPlayState() == zyPlayPreview)
+        if (library->getPlayState() == zyPlayPreview)
             librarian->togglePlay();
 
-        controller.setPlayState (zyPlaySilent);
-        controller.setPlayState (zyPlayHostMidi);
+        library->setPlayState (zyPlaySilent);
+        library->setPlayState (zyPlayHostMidi);
     }
     else if (button == aboutButton.get())
     {

@@ -75,7 +75,8 @@ public:
 
     // The parameter a control drives, or -1.
     int parameterIndexOf (const juce::Component* control) const;
-    // Where the value box goes for a parameter; empty where it stays put.
+    // Where the value box goes for a parameter (its row of the parameter
+    // table, HXParameter::table); empty where it stays put.
     static juce::Rectangle<int> valueBoxBounds (int parameterIndex);
     // The cell of a picture number in the instrument sheet; empty outside it.
     static juce::Rectangle<int> spriteCell (int imageNumber);
@@ -104,7 +105,9 @@ private:
     juce::SharedResourcePointer<ZYArt::Keeper> art;
     juce::Image sprites;
     juce::SharedResourcePointer<ZYLookAndFeel> lookAndFeel;
-    // The librarian's and the pane's way to the controller; outlives both.
+    // The window's one way to the library side (lists, selection, preview,
+    // play state, pane mode): the librarian, the pane and the window's own
+    // buttons use it. Outlives the librarian and the pane.
     std::unique_ptr<ZYLibraryPort> library;
 
     std::unique_ptr<juce::ImageButton> paramValueButton;

@@ -1,8 +1,9 @@
 #include "ZYController.h"
-#include "ZYPositionInfo.h"
 
 #include "ZYDataFiles.h"
+#include "ZYEngineLock.h"
 #include "ZYInstrumentTable.h"
+#include "ZYPreviewOwner.h"
 #include "ZYProgramList.h"
 #include "components/QBComponentsMgr.h"
 #include "paths/NativePath.h"
@@ -65,18 +66,40 @@ juce::File ZYController::nativeFile (const juce::String& enginePath)
                                                : juce::File::getCurrentWorkingDirectory().getChildFile (native);
 }
 
-juce::CriticalSection& ZYController::getEngineLock()
+// What the preview asks of the controller.
+class ZYController::PreviewOwner final : public ZYPreviewOwner
 {
-    static juce::CriticalSection lock;
-    return lock;
-}
+public:
+    explicit PreviewOwner (ZYController& c) : controller (c) {}
 
-juce::AudioPlayHead::CurrentPositionInfo ZYController::zeroPosition() noexcept
-{
-    return zyZeroPosition();
-}
+    juce::String getSelectedItemId() const override { return controller.librarian.getSelectedItemId(); }
+    const ZYProgram* getCurrentProgram() const override { return controller.getCurrentProgram(); }
+    int getLoopCount() const override { return controller.getLoopCount(); }
 
-ZYController::ZYController (ZYControllerCallbacks* callbacksIn) : callbacks (callbacksIn), preview (*this)
+    juce::File getExportFile (const juce::String& fileName) const override
+    {
+        const auto base = controller.getBaseFolder();
+        return base.isNotEmpty() ? nativeFile (base + fileName) : juce::File();
+    }
+
+    HXSynthesiser& getSynth() override { return controller.synth; }
+    int getPlayState() const override { return controller.getPlayState(); }
+    void setPlayState (int state) override { controller.setPlayState (state); }
+
+    void previewStarting() override
+    {
+        if (controller.callbacks != nullptr)
+            controller.callbacks->bendRangeNotice (0.8f);
+    }
+
+private:
+    ZYController& controller;
+};
+
+ZYController::ZYController (ZYControllerCallbacks* callbacksIn)
+    : callbacks (callbacksIn),
+      previewOwner (std::make_unique<PreviewOwner> (*this)),
+      preview (*previewOwner)
 {
     componentsFileLoader = [] (const RWCString& path) { QBComponentsMgr::instance().loadComponentsFile (path); };
     synth.clear();
@@ -149,7 +172,7 @@ void ZYController::matchProgramToInstrument (ZYProgram& program) const
 
 bool ZYController::findFolders()
 {
-    const juce::ScopedLock sl (getEngineLock());
+    const juce::ScopedLock sl (zyEngineLock());
 
     auto& preferences = QBPreferences::instance();
     preferences.initDataFolders();
@@ -210,22 +233,16 @@ void ZYController::getPeakLevels (float& left, float& right) const noexcept
     synth.getPeakLevels (left, right);
 }
 
-void ZYController::loadFolderList (const juce::String& instrumentName)
-{
-    const juce::ScopedLock sl (getEngineLock());
-    librarian.loadFolderList (instrumentName);
-}
-
 void ZYController::selectFolder (int row)
 {
-    const juce::ScopedLock sl (getEngineLock());
+    const juce::ScopedLock sl (zyEngineLock());
     const auto* program = getCurrentProgram();
     librarian.selectFolder (program != nullptr ? program->getInstrumentName() : juce::String(), row);
 }
 
 const QBViewLayout* ZYController::selectItem (const juce::String& identity, int width)
 {
-    const juce::ScopedLock sl (getEngineLock());
+    const juce::ScopedLock sl (zyEngineLock());
     int itemTempo = 0;
     const QBViewLayout* layout = nullptr;
 
@@ -240,7 +257,7 @@ const QBViewLayout* ZYController::selectItem (const juce::String& identity, int 
     if (! previewed)
     {
         const auto host = preview.getHostPosition();
-        preview.setSpeedExponent (host.bpm > 0.0 ? bestSpeedExponent ((int) host.bpm, itemTempo) : 0);
+        preview.setSpeedExponent (host.bpm > 0.0 ? ZYPreview::bestSpeedExponent ((int) host.bpm, itemTempo) : 0);
     }
 
     return layout;

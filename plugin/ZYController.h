@@ -2,7 +2,7 @@
 
 #include "ZYControllerCallbacks.h"
 #include "ZYLibrarian.h"
-#include "ZYPlayHead.h"
+#include "ZYPlayState.h"
 #include "ZYPreview.h"
 #include "ZYProgram.h"
 #include "midi/ZYMidiSequence.h"
@@ -18,25 +18,18 @@
 
 class QBViewLayout;
 
-// Play states.
-enum ZYPlayState : int
-{
-    zyPlayHostMidi = 0, // the host's MIDI plays the sampler
-    zyPlaySilent = 1,   // nothing is rendered
-    zyPlayPreview = 2   // the sequence plays the sampler
-};
-
 // The engine host of one plug-in instance: the program list and the current
 // program, the sampler, the play state, the user's settings file, the data
 // folders and the table that maps program names to engine instruments and
 // component files. The library preview (ZYPreview: the rendering, its clock
 // and the MIDI export) and the librarian's lists (ZYLibrarian) are parts of
-// it; the window reaches them through the controller, which tells the
-// processor what it must know through ZYControllerCallbacks.
+// it, which the window reaches directly; the preview asks what it needs of
+// the controller through ZYPreviewOwner. The controller tells the processor
+// what it must know through ZYControllerCallbacks.
 //
 // Threads and locks. The engine's managers are shared by every instance, so
-// the engine lock is one process-wide re-entrant lock; program changes, bank
-// loading, the preview start and the librarian run under it. The sampler's
+// the engine lock (zyEngineLock) is one process-wide re-entrant lock; program
+// changes, bank loading, the preview start and the librarian run under it. The sampler's
 // lock guards the voices and sounds; where both are taken, the engine lock
 // comes first. The audio thread takes only the sampler's lock: it holds it
 // while it reads the play state, the sequence and renders, and the play
@@ -93,102 +86,49 @@ public:
     std::function<void (const RWCString& path)> componentsFileLoader;
 
     // ---- play states and the audio path --------------------------------
-    ZYPlayHead* getPlayHead() const noexcept { return preview.getPlayHead(); }
     int getPlayState() const noexcept { return playState.load (std::memory_order_acquire); }
     // All voices off at once, then the new state (under the sampler's lock).
     void setPlayState (int state);
     void allVoicesOff();
 
-    // The largest n of 4 .. -4 with 2^n x hostTempo <= itemTempo; else -5.
-    static int bestSpeedExponent (int hostTempo, int itemTempo)
-    {
-        return ZYPreview::bestSpeedExponent (hostTempo, itemTempo);
-    }
-    // Only while previewing; the exponent stays within -8 .. 8.
-    void doubleSpeed() { preview.doubleSpeed(); }
-    void halveSpeed() { preview.halveSpeed(); }
-    int getSpeedExponent() const noexcept { return preview.getSpeedExponent(); }
-    // The preview clock's tempo, whole beats per minute.
-    int getPreviewTempo() const { return preview.getPreviewTempo(); }
-
-    // Renders the selected item and starts previewing it (play state 2);
-    // false, and nothing changed, when there is nothing to preview.
-    bool renderSelectedItem() { return preview.renderSelectedItem(); }
-    // Writes the selected item as "HalvexMIDI.mid" (loop count cycles at the
-    // current speed) and returns the file's full path, or "".
-    juce::String exportMidiFile() { return preview.exportMidiFile(); }
-
-    // Starts playing the sequence (once it holds a rendering): "Pitch Bend
-    // Range" to 0.8 through the host, the speed exponent, the ticks and the
-    // play head from the host's tempo and position (or from the item's tempo
-    // at 0 when the host gives none), and play state 2 last. With
-    // newRendering, the preview's last rendering replaces the sequence first.
-    void startPreview (int itemTempo, bool newRendering = false);
-
     // The audio path: nothing while loading or silent; the host's MIDI in
-    // play state 0; the sequence on the play head's clock in play state 2.
+    // play state 0; the preview's sequence on its play head's clock in play
+    // state 2.
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& hostMidi) noexcept;
 
-    // The host's position, copied at every block (bpm 0 when the host gives no tempo).
-    void setHostPosition (const juce::AudioPlayHead::CurrentPositionInfo& position) noexcept
-    {
-        preview.setHostPosition (position);
-    }
-    juce::AudioPlayHead::CurrentPositionInfo getHostPosition() const noexcept { return preview.getHostPosition(); }
-    // A position with every field zero, bpm included: what the controller
-    // holds while the host gives none.
-    static juce::AudioPlayHead::CurrentPositionInfo zeroPosition() noexcept;
-    // The play head's position at the end of the last preview block.
-    juce::AudioPlayHead::CurrentPositionInfo getPreviewPosition() const noexcept
-    {
-        return preview.getPreviewPosition();
-    }
-
-    // The playing sequence; change it only under the engine lock and while the play state is not 2.
-    ZYMidiSequence& getSequence() noexcept { return preview.getSequence(); }
-    // The cell the preview plays now (-1 before the first cell of a preview).
-    int getCurrentCell() const noexcept { return preview.getSequence().getCurrentCell(); }
+    // ---- the parts -------------------------------------------------------
+    // The library preview: its rendering, clock, speed, positions and export.
     ZYPreview& getPreview() noexcept { return preview; }
+    // The librarian's lists and the selected item.
+    ZYLibrarian& getLibrarian() noexcept { return librarian; }
     HXSynthesiser& getSynth() noexcept { return synth; }
     bool isLoading() const noexcept { return loading.load(); }
-
-    static juce::CriticalSection& getEngineLock();
 
     // The file an engine path (Windows form) names on this system; none when it has no place here.
     static juce::File nativeFile (const juce::String& enginePath);
 
     // ---- the librarian ---------------------------------------------------
-    // The folder list of an engine instrument (the item list emptied).
-    void loadFolderList (const juce::String& instrumentName);
-    // The item list of a row of the folder list (empty for a row outside it).
+    // The item list of a row of the current instrument's folder list (empty
+    // for a row outside it).
     void selectFolder (int row);
     // Selects the item an identity (or a whole list entry) names and builds
     // its view for a pane `width` pixels wide; its first layout, or null when
-    // it has none. An identity that names nothing loaded changes nothing;
-    // "" clears the selection.
+    // it has none. The preview's speed exponent is chosen for the item at the
+    // host's tempo (0 without one). An identity that names nothing loaded
+    // changes nothing; "" clears the selection.
     const QBViewLayout* selectItem (const juce::String& identity, int width);
-    static juce::String escapeXmlCharacters (const juce::String& text)
-    {
-        return ZYLibrarian::escapeXmlCharacters (text);
-    }
 
     // ---- read and written by the window (any thread) ----------------------
-    juce::StringArray getFolderList() const { return librarian.getFolderList(); }
-    juce::StringArray getItemList() const { return librarian.getItemList(); }
-    // The identity of the selected item ("" when none).
-    juce::String getSelectedItemId() const { return librarian.getSelectedItemId(); }
     // Cycles of the MIDI export, held to 1 .. 999.
     int getLoopCount() const noexcept { return loopCount.load(); }
     void setLoopCount (int count) noexcept { loopCount = juce::jlimit (1, ZYPreview::maxLoopCount, count); }
     // Pane mode of the window, saved as "ShowPanes".
     int getShowPanes() const noexcept { return showPanes.load(); }
     void setShowPanes (int mode) noexcept { showPanes = mode; }
-    std::atomic<int> showPanes { 2 };
-
-    static constexpr int minSpeedExponent = ZYPreview::minSpeedExponent;
-    static constexpr int maxSpeedExponent = ZYPreview::maxSpeedExponent;
 
 private:
+    class PreviewOwner;
+
     void readProgramList();
     void showWaitCursor (bool show);
     void refreshEditor();
@@ -200,9 +140,11 @@ private:
     std::atomic<int> playState { zyPlaySilent };
     std::atomic<bool> loading { false };
     juce::ApplicationProperties settings;
-    ZYPreview preview;
-    ZYLibrarian librarian;
+    std::atomic<int> showPanes { 2 };
     std::atomic<int> loopCount { 1 };
+    ZYLibrarian librarian;
+    std::unique_ptr<PreviewOwner> previewOwner;
+    ZYPreview preview;
 
     juce::File dataFolder;
     juce::String baseFolder;

@@ -13,16 +13,6 @@ void ZYController::setPlayState (int state)
     playState.store (state, std::memory_order_release);
 }
 
-void ZYController::startPreview (int itemTempo, bool newRendering)
-{
-    const juce::ScopedLock sl (getEngineLock());
-
-    if (callbacks != nullptr)
-        callbacks->bendRangeNotice (0.8f);
-
-    preview.start (itemTempo, newRendering);
-}
-
 void ZYController::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& hostMidi) noexcept
 {
     const juce::ScopedLock sl (synth.getLock());

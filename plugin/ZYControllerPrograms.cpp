@@ -1,4 +1,5 @@
 #include "ZYController.h"
+#include "ZYEngineLock.h"
 
 #include "ZYDataFiles.h"
 #include "ZYEngineBoundary.h"
@@ -18,7 +19,7 @@ void ZYController::setCurrentProgram (int index)
     // Program changes come from the host, a restored state or the window, and
     // on this platform not always on the message thread: the engine lock
     // serialises them with each other and with the librarian.
-    const juce::ScopedLock sl (getEngineLock());
+    const juce::ScopedLock sl (zyEngineLock());
 
     if (index == currentProgram.load())
         return;
@@ -86,7 +87,7 @@ void ZYController::loadProgramBanks (const ZYProgram& program)
 
 void ZYController::loadBank (const juce::String& stem)
 {
-    const juce::ScopedLock sl (getEngineLock());
+    const juce::ScopedLock sl (zyEngineLock());
 
     // A bank that fails to load leaves the program without its instruments;
     // the program and the other banks stay.

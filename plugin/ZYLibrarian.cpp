@@ -2,6 +2,7 @@
 
 #include "ZYEngineText.h"
 #include "ZYEngineBoundary.h"
+#include "ZYEngineLock.h"
 #include "catalogue/QBCatalogueIdentity.h"
 #include "catalogue/QBFolder.h"
 #include "catalogue/QBListText.h"
@@ -125,6 +126,7 @@ juce::String ZYLibrarian::identityOfEntry (const juce::String& entry)
 
 void ZYLibrarian::loadFolderList (const juce::String& instrumentName)
 {
+    const juce::ScopedLock engine (zyEngineLock());
     juce::StringArray folders;
 
     for (const auto& entry : splitEntries (texts->folderListText (instrumentName)))
@@ -173,6 +175,7 @@ void ZYLibrarian::addFolderEntries (const juce::String& instrumentName, const ju
 
 void ZYLibrarian::selectFolder (const juce::String& instrumentName, int row)
 {
+    const juce::ScopedLock engine (zyEngineLock());
     juce::String folderEntry;
 
     {
@@ -205,6 +208,7 @@ void ZYLibrarian::selectFolder (const juce::String& instrumentName, int row)
 
 bool ZYLibrarian::selectItem (const juce::String& identity, int width, int& itemTempo, const QBViewLayout*& layout)
 {
+    const juce::ScopedLock engine (zyEngineLock());
     itemTempo = 0;
     layout = nullptr;
     const auto id = identityOfEntry (identity);

@@ -37,9 +37,9 @@ public:
 //                + " : " + the item's name + " [" + identity + "]"; cycles
 //                and patterns only.
 //
-// The lists and the selection are written under the engine lock (by the
-// controller) and read from any thread: reads take copies under a lock of
-// their own.
+// The lists and the selection are written under the engine lock (the
+// writers take it) and read from any thread: reads take copies under a lock
+// of their own.
 class ZYLibrarian
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "ZYDefinitionText.h"
 #include "ZYEngineBoundary.h"
+#include "ZYPositionInfo.h"
 #include "ZYVendorCallHandler.h"
 
 #include <cmath>
@@ -33,7 +34,7 @@ juce::String findAttribute (const juce::XmlElement& xml, const juce::String& nam
 // no tempo (rather than a made-up 120).
 juce::AudioPlayHead::CurrentPositionInfo hostPositionOf (juce::AudioPlayHead* playHead)
 {
-    auto info = ZYController::zeroPosition();
+    auto info = zyZeroPosition();
 
     if (playHead == nullptr)
         return info;
@@ -147,7 +148,7 @@ bool ZYPlugin::isBusesLayoutSupported (const BusesLayout& layouts) const
 
 void ZYPlugin::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept
 {
-    controller->setHostPosition (hostPositionOf (getPlayHead()));
+    controller->getPreview().setHostPosition (hostPositionOf (getPlayHead()));
     controller->processBlock (buffer, midi);
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "sampler/HXParameterIndex.h"
+#include "sampler/HXParameterTable.h"
 
 #include <juce_core/juce_core.h>
 
 #include <optional>
 
-// The twelve parameters of the plug-in: names, defaults and the values the
-// window and the host display.
+// The twelve parameters of the plug-in as the host and the window see them:
+// names, defaults and the values they display, read from the sampler's
+// parameter table (HXParameter::table).
 namespace ZYPluginParameters
 {
 constexpr int count = HXParameter::count;

@@ -1,9 +1,12 @@
 #include "ZYPreview.h"
 
-#include "ZYController.h"
 #include "ZYEngineBoundary.h"
+#include "ZYEngineLock.h"
 #include "ZYEngineText.h"
+#include "ZYPlayState.h"
 #include "ZYPositionInfo.h"
+#include "ZYPreviewOwner.h"
+#include "ZYProgram.h"
 #include "catalogue/QBCatalogueIdentity.h"
 #include "compositions/QBCompositionsMgr.h"
 #include "files/ZYFileReplace.h"
@@ -25,8 +28,8 @@ constexpr size_t blockEventBytes = 64 * 1024;
 constexpr int previewCycles = 2;
 } // namespace
 
-ZYPreview::ZYPreview (ZYController& controllerIn)
-    : controller (controllerIn),
+ZYPreview::ZYPreview (ZYPreviewOwner& ownerIn)
+    : owner (ownerIn),
       playHead (std::make_unique<ZYPlayHead>()),
       playing (std::make_unique<ZYMidiSequence>()),
       staging (std::make_unique<ZYMidiSequence>())
@@ -57,13 +60,13 @@ void ZYPreview::prepare (double newSampleRate, int blockSize)
 
 void ZYPreview::doubleSpeed()
 {
-    if (controller.getPlayState() == zyPlayPreview)
+    if (owner.getPlayState() == zyPlayPreview)
         speedExponent = juce::jmin (maxSpeedExponent, speedExponent.load() + 1);
 }
 
 void ZYPreview::halveSpeed()
 {
-    if (controller.getPlayState() == zyPlayPreview)
+    if (owner.getPlayState() == zyPlayPreview)
         speedExponent = juce::jmax (minSpeedExponent, speedExponent.load() - 1);
 }
 
@@ -81,10 +84,10 @@ int ZYPreview::getPreviewTempo() const
 
 bool ZYPreview::renderInto (ZYMidiSequence& target, bool forExport, int& itemTempo)
 {
-    const juce::ScopedLock sl (ZYController::getEngineLock());
+    const juce::ScopedLock sl (zyEngineLock());
 
-    const auto identity = controller.getSelectedItemId();
-    const auto* program = controller.getCurrentProgram();
+    const auto identity = owner.getSelectedItemId();
+    const auto* program = owner.getCurrentProgram();
 
     if (identity.isEmpty() || program == nullptr)
         return false;
@@ -92,7 +95,7 @@ bool ZYPreview::renderInto (ZYMidiSequence& target, bool forExport, int& itemTem
     const auto instrumentName = program->getInstrumentName();
     const int transposition = program->name.equalsIgnoreCase ("TANPURA MID") ? 7 : 0;
     const int exponent = speedExponent.load();
-    const int cycles = forExport ? controller.getLoopCount() : previewCycles;
+    const int cycles = forExport ? owner.getLoopCount() : previewCycles;
     bool rendered = false;
 
     zyCallEngine (forExport ? "export" : "preview", [&] {
@@ -137,13 +140,13 @@ bool ZYPreview::renderInto (ZYMidiSequence& target, bool forExport, int& itemTem
 
 bool ZYPreview::renderSelectedItem()
 {
-    const juce::ScopedLock sl (ZYController::getEngineLock());
+    const juce::ScopedLock sl (zyEngineLock());
     int itemTempo = 0;
 
     if (! renderInto (*staging, false, itemTempo))
         return false;
 
-    controller.startPreview (itemTempo, true);
+    start (itemTempo, true);
     return true;
 }
 
@@ -155,8 +158,11 @@ bool ZYPreview::renderForExport (ZYMidiSequence& target)
 
 void ZYPreview::start (int itemTempo, bool takeNewRendering)
 {
+    const juce::ScopedLock sl (zyEngineLock());
+    owner.previewStarting();
+
     const auto host = getHostPosition();
-    const juce::ScopedLock audio (controller.getSynth().getLock());
+    const juce::ScopedLock audio (owner.getSynth().getLock());
 
     // The new rendering becomes the playing one while the audio thread is out of it.
     if (takeNewRendering)
@@ -182,7 +188,7 @@ void ZYPreview::start (int itemTempo, bool takeNewRendering)
     baseExponent = speedExponent.load();
     playing->resetCurrentCell();
 
-    controller.setPlayState (zyPlayPreview);
+    owner.setPlayState (zyPlayPreview);
 }
 
 // ---- the export ---------------------------------------------------------------
@@ -219,7 +225,7 @@ bool ZYPreview::writeMidiFile (const ZYMidiSequence& source, const juce::File& t
 
 juce::String ZYPreview::exportMidiFile()
 {
-    if (controller.getSelectedItemId().isEmpty())
+    if (owner.getSelectedItemId().isEmpty())
         return {};
 
     ZYMidiSequence rendering;
@@ -228,8 +234,7 @@ juce::String ZYPreview::exportMidiFile()
         return {};
 
     // Without a data root the file has no place of its own.
-    const auto base = controller.getBaseFolder();
-    const auto inRoot = base.isNotEmpty() ? ZYController::nativeFile (base + exportFileName) : juce::File();
+    const auto inRoot = owner.getExportFile (exportFileName);
 
     if (inRoot != juce::File() && writeMidiFile (rendering, inRoot))
         return inRoot.getFullPathName();

@@ -9,13 +9,14 @@
 #include <atomic>
 #include <memory>
 
-class ZYController;
 class HXSynthesiser;
+class ZYPreviewOwner;
 
 // The library preview of one plug-in instance: the rendering of the selected
 // item into a MIDI pattern sequence, its free-running clock (the play head),
 // the speed exponent, the host's and the preview's position copies, the audio
-// path of play state 2, and the MIDI export of the same rendering.
+// path of play state 2, and the MIDI export of the same rendering. What it
+// needs of its plug-in instance it asks of a ZYPreviewOwner.
 //
 // Threads. The rendering runs on the message thread under the engine lock,
 // into a sequence of its own; it becomes the playing one, together with the
@@ -28,7 +29,7 @@ class HXSynthesiser;
 class ZYPreview
 {
 public:
-    explicit ZYPreview (ZYController& controller);
+    explicit ZYPreview (ZYPreviewOwner& owner);
     ~ZYPreview();
 
     static constexpr int ticksPerQuarterNote = 480;
@@ -45,7 +46,7 @@ public:
     void prepare (double sampleRate, int blockSize);
 
     // ---- message thread -------------------------------------------------
-    // Renders the controller's selected item (2 cycles at speed 1) and starts
+    // Renders the owner's selected item (2 cycles at speed 1) and starts
     // playing it; false (and nothing changed) when there is no selection, the
     // identity names nothing loaded, or the engine fails.
     bool renderSelectedItem();
@@ -58,11 +59,13 @@ public:
     // selected or no file could be written.
     juce::String exportMidiFile();
 
-    // Starts playing the sequence as it is: the speed exponent, the ticks and
-    // the play head from the host's tempo and position (from the item's
-    // tempo at 0 when the host gives none), the current cell reset, and play
-    // state 2 last. With takeNewRendering, the last rendering of
-    // renderSelectedItem becomes the playing sequence first.
+    // Starts playing the sequence as it is (once it holds a rendering), under
+    // the engine lock: "Pitch Bend Range" to 0.8 through the host
+    // (ZYPreviewOwner::previewStarting), the speed exponent, the ticks and the
+    // play head from the host's tempo and position (from the item's tempo at
+    // 0 when the host gives none), the current cell reset, and play state 2
+    // last. With takeNewRendering, the last rendering of renderSelectedItem
+    // becomes the playing sequence first.
     void start (int itemTempo, bool takeNewRendering = false);
 
     // Only while previewing; the exponent stays within -8 .. 8.
@@ -70,6 +73,7 @@ public:
     void halveSpeed();
     int getSpeedExponent() const noexcept { return speedExponent.load(); }
     void setSpeedExponent (int exponent) noexcept;
+    // The preview clock's tempo, whole beats per minute.
     int getPreviewTempo() const;
 
     // ---- audio thread (with the sampler's lock held) ---------------------
@@ -78,17 +82,21 @@ public:
     void renderBlock (HXSynthesiser& synth, juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
 
     // ---- positions ----------------------------------------------------------
+    // The host's position, copied at every block (bpm 0 when the host gives no tempo).
     void setHostPosition (const juce::AudioPlayHead::CurrentPositionInfo& position) noexcept
     {
         hostPosition.store (position);
     }
     juce::AudioPlayHead::CurrentPositionInfo getHostPosition() const noexcept { return hostPosition.load(); }
+    // The play head's position at the end of the last preview block.
     juce::AudioPlayHead::CurrentPositionInfo getPreviewPosition() const noexcept { return previewPosition.load(); }
 
     ZYPlayHead* getPlayHead() const noexcept { return playHead.get(); }
-    // The playing sequence (change it only while the play state is not 2).
+    // The playing sequence (change it only under the engine lock and while the play state is not 2).
     ZYMidiSequence& getSequence() noexcept { return *playing; }
     const ZYMidiSequence& getSequence() const noexcept { return *playing; }
+    // The cell the preview plays now (-1 before the first cell of a preview).
+    int getCurrentCell() const noexcept { return playing->getCurrentCell(); }
 
 private:
     // The selected item's track rendered into `target` (under the engine
@@ -96,7 +104,7 @@ private:
     bool renderInto (ZYMidiSequence& target, bool forExport, int& itemTempo);
     bool writeMidiFile (const ZYMidiSequence& source, const juce::File& target) const;
 
-    ZYController& controller;
+    ZYPreviewOwner& owner;
     std::unique_ptr<ZYPlayHead> playHead;
     std::unique_ptr<ZYMidiSequence> playing, staging;
     juce::MidiBuffer blockEvents;

@@ -40,58 +40,61 @@ juce::pointer_sized_int zyHandleVendorCall (ZYController& controller, juce::int3
     if (call.structSize != (std::int32_t) sizeof (ZYVendorCall))
         return 0;
 
+    auto& librarian = controller.getLibrarian();
+    auto& preview = controller.getPreview();
+
     switch (value)
     {
         case zyVendorLoadFolderList:
         {
             const auto* program = controller.getCurrentProgram();
-            controller.loadFolderList (program != nullptr ? program->getInstrumentName() : juce::String());
-            giveText (call, lines (controller.getFolderList()));
+            librarian.loadFolderList (program != nullptr ? program->getInstrumentName() : juce::String());
+            giveText (call, lines (librarian.getFolderList()));
             return 1;
         }
 
         case zyVendorSelectFolder:
         {
             controller.selectFolder (call.number);
-            giveText (call, lines (controller.getItemList()));
-            return juce::isPositiveAndBelow (call.number, controller.getFolderList().size()) ? 1 : 0;
+            giveText (call, lines (librarian.getItemList()));
+            return juce::isPositiveAndBelow (call.number, librarian.getFolderList().size()) ? 1 : 0;
         }
 
         case zyVendorSelectItem:
         {
             const auto identity = call.identity != nullptr ? juce::String::fromUTF8 (call.identity) : juce::String();
             controller.selectItem (identity, call.number > 0 ? call.number : defaultViewWidth);
-            const auto selected = controller.getSelectedItemId();
+            const auto selected = librarian.getSelectedItemId();
             return selected.isNotEmpty() && selected == ZYLibrarian::identityOfEntry (identity) ? 1 : 0;
         }
 
         case zyVendorPreview:
-            return controller.renderSelectedItem() ? 1 : 0;
+            return preview.renderSelectedItem() ? 1 : 0;
 
         case zyVendorHalveSpeed:
         case zyVendorDoubleSpeed:
         {
-            const int before = controller.getSpeedExponent();
+            const int before = preview.getSpeedExponent();
 
             if (value == zyVendorHalveSpeed)
-                controller.halveSpeed();
+                preview.halveSpeed();
             else
-                controller.doubleSpeed();
+                preview.doubleSpeed();
 
-            call.number = controller.getSpeedExponent();
+            call.number = preview.getSpeedExponent();
             return call.number != before ? 1 : 0;
         }
 
         case zyVendorExportMidi:
         {
             controller.setLoopCount (call.number);
-            const auto path = controller.exportMidiFile();
+            const auto path = preview.exportMidiFile();
             giveText (call, path);
             return path.isNotEmpty() ? 1 : 0;
         }
 
         case zyVendorGetState:
-            call.number = controller.getSpeedExponent();
+            call.number = preview.getSpeedExponent();
             call.state = controller.getPlayState();
             return 1;
 

@@ -4,6 +4,7 @@
 
 #include "ZYLibEditor.h"
 #include "ZYLibSequencePane.h"
+#include "ZYPositionInfo.h"
 #include "support/DemoLibrary.h"
 #include "support/EditorFixture.h"
 
@@ -22,7 +23,7 @@ protected:
         ASSERT_TRUE (makeDemoBanks (ZY_MAKEBANKS_PATH, library.bases()));
 
         controller().prepareToPlay (48000.0, 480);
-        controller().getPlayHead()->setClock ([this] { return clock; });
+        controller().getPreview().getPlayHead()->setClock ([this] { return clock; });
         controller().setCurrentProgram (tablaProgram);
     }
 
@@ -48,15 +49,15 @@ TEST_F (LibraryWindow, OpensOnTheFirstFolderAndItemOfTheProgramsInstrument)
 
     auto* folders = librarianChild<juce::TableListBox> ("foldersTable");
     auto* items = librarianChild<juce::TableListBox> ("itemsTable");
-    ASSERT_EQ (folders->getNumRows(), controller().getFolderList().size());
+    ASSERT_EQ (folders->getNumRows(), controller().getLibrarian().getFolderList().size());
     EXPECT_GT (folders->getNumRows(), 0);
     EXPECT_EQ (folders->getSelectedRow(), 0);
     ASSERT_GT (items->getNumRows(), 0);
     EXPECT_EQ (items->getSelectedRow(), 0);
 
-    const auto first = ZYLibEditor::parseEntry (controller().getItemList()[0]);
+    const auto first = ZYLibEditor::parseEntry (controller().getLibrarian().getItemList()[0]);
     EXPECT_EQ (librarianChild<juce::Label> ("loopPathLbl")->getText(), first.display);
-    EXPECT_EQ (controller().getSelectedItemId(), first.identity);
+    EXPECT_EQ (controller().getLibrarian().getSelectedItemId(), first.identity);
     EXPECT_EQ (controller().getPlayState(), zyPlayHostMidi);
 
     // The item's cells in the pane.
@@ -81,7 +82,7 @@ TEST_F (LibraryWindow, ThePlayingCellLightsUpAndFollowsThePreview)
     {
         runBlocks (10);
         cells.timerCallback();
-        const auto current = controller().getCurrentCell();
+        const auto current = controller().getPreview().getCurrentCell();
 
         if (current < 0)
             continue;
@@ -142,24 +143,24 @@ TEST_P (WindowDuringAPreview, ShowsThePreviewedItemAndLeavesThePreviewAsItWas)
     const auto& row = GetParam();
 
     // The host at 120 beats per minute (so that choosing an item would choose its speed).
-    auto host = ZYController::zeroPosition();
+    auto host = zyZeroPosition();
     host.bpm = 120.0;
     host.timeSigNumerator = 4;
     host.timeSigDenominator = 4;
-    controller().setHostPosition (host);
+    controller().getPreview().setHostPosition (host);
 
-    controller().loadFolderList (controller().getCurrentProgram()->getInstrumentName());
-    const auto folder = rowEndingWith (controller().getFolderList(), row.folder);
+    controller().getLibrarian().loadFolderList (controller().getCurrentProgram()->getInstrumentName());
+    const auto folder = rowEndingWith (controller().getLibrarian().getFolderList(), row.folder);
     ASSERT_GE (folder, 0);
     controller().selectFolder (folder);
-    const auto item = rowEndingWith (controller().getItemList(), juce::String (" : ") + row.item);
+    const auto item = rowEndingWith (controller().getLibrarian().getItemList(), juce::String (" : ") + row.item);
     ASSERT_GE (item, 0);
-    const auto entry = ZYLibEditor::parseEntry (controller().getItemList()[item]);
+    const auto entry = ZYLibEditor::parseEntry (controller().getLibrarian().getItemList()[item]);
 
     ASSERT_NE (controller().selectItem (entry.identity, 800), nullptr);
-    ASSERT_TRUE (controller().renderSelectedItem());
-    controller().halveSpeed();
-    const auto speed = controller().getSpeedExponent();
+    ASSERT_TRUE (controller().getPreview().renderSelectedItem());
+    controller().getPreview().halveSpeed();
+    const auto speed = controller().getPreview().getSpeedExponent();
     runBlocks (20);
 
     for (int opening = 0; opening < 3; ++opening)
@@ -168,8 +169,8 @@ TEST_P (WindowDuringAPreview, ShowsThePreviewedItemAndLeavesThePreviewAsItWas)
         auto& window = open();
 
         ASSERT_EQ (controller().getPlayState(), zyPlayPreview);
-        EXPECT_EQ (controller().getSelectedItemId(), entry.identity);
-        EXPECT_EQ (controller().getSpeedExponent(), speed);
+        EXPECT_EQ (controller().getLibrarian().getSelectedItemId(), entry.identity);
+        EXPECT_EQ (controller().getPreview().getSpeedExponent(), speed);
 
         EXPECT_EQ (librarianChild<juce::TableListBox> ("foldersTable")->getSelectedRow(), folder);
         EXPECT_EQ (librarianChild<juce::TableListBox> ("itemsTable")->getSelectedRow(), item);
@@ -180,7 +181,7 @@ TEST_P (WindowDuringAPreview, ShowsThePreviewedItemAndLeavesThePreviewAsItWas)
         auto& cells = *window.getSequencePane().getCells();
         ASSERT_GT (cells.getNumCells(), 0);
         runBlocks (5);
-        const auto current = controller().getCurrentCell();
+        const auto current = controller().getPreview().getCurrentCell();
         ASSERT_GE (current, 0);
         EXPECT_TRUE (waitUntil ([&] { return cells.getLastHighlighted() == current; }));
 

@@ -30,7 +30,7 @@ protected:
         root.writeStandardLibrary();
         controller = std::make_unique<ZYController> (nullptr);
         controller->prepareToPlay (rate, 480);
-        controller->getPlayHead()->setClock ([this] { return clock; });
+        controller->getPreview().getPlayHead()->setClock ([this] { return clock; });
         controller->setCurrentProgram (dcTest);
     }
 
@@ -40,14 +40,14 @@ protected:
         info.resetToDefault();
         info.bpm = bpm;
         info.ppqPosition = ppq;
-        controller->setHostPosition (info);
+        controller->getPreview().setHostPosition (info);
     }
 
     // Note-on and note-off pairs in the sequence.
     void addNote (int tick, int note, int length = 100)
     {
-        controller->getSequence().addNote (tick, 0x90, note, 100);
-        controller->getSequence().addNote (tick + length, 0x90, note, 0);
+        controller->getPreview().getSequence().addNote (tick, 0x90, note, 100);
+        controller->getPreview().getSequence().addNote (tick + length, 0x90, note, 0);
     }
 
     juce::AudioBuffer<float> block (int numSamples, const juce::MidiBuffer& host = {})
@@ -176,7 +176,7 @@ TEST_F (AudioPath, HostMidiPlaysInStateZero)
 TEST_F (AudioPath, PreviewIgnoresHostMidi)
 {
     setHost (120.0, 0.0);
-    controller->startPreview (120);
+    controller->getPreview().start (120);
     ASSERT_EQ (controller->getPlayState(), zyPlayPreview);
 
     juce::MidiBuffer midi;
@@ -187,29 +187,29 @@ TEST_F (AudioPath, PreviewIgnoresHostMidi)
 TEST_F (AudioPath, PreviewStartsAtTheHostPosition)
 {
     addNote (48125, 60);
-    controller->getSequence().rebuildTimeIndex();
+    controller->getPreview().getSequence().rebuildTimeIndex();
     setHost (120.0, 100.25);
-    controller->startPreview (200);
+    controller->getPreview().start (200);
 
-    EXPECT_EQ (controller->getSpeedExponent(), 0);
-    EXPECT_EQ (controller->getPreviewTempo(), 120);
+    EXPECT_EQ (controller->getPreview().getSpeedExponent(), 0);
+    EXPECT_EQ (controller->getPreview().getPreviewTempo(), 120);
 
     // 480 samples at 48 kHz are 10 ms: the block covers ticks [48120, 48130).
     const auto out = block (480);
     EXPECT_EQ (firstNonZero (out), 240);
-    EXPECT_NEAR (controller->getPreviewPosition().ppqPosition, 100.27, 1.0e-5);
-    EXPECT_EQ (controller->getPreviewPosition().bpm, 120.0);
+    EXPECT_NEAR (controller->getPreview().getPreviewPosition().ppqPosition, 100.27, 1.0e-5);
+    EXPECT_EQ (controller->getPreview().getPreviewPosition().bpm, 120.0);
 }
 
 TEST_F (AudioPath, PreviewWithoutHostTempoRunsAtTheItemTempoFromZero)
 {
     addNote (5, 60);
-    controller->getSequence().rebuildTimeIndex();
+    controller->getPreview().getSequence().rebuildTimeIndex();
     setHost (0.0, 37.0);
-    controller->startPreview (90);
+    controller->getPreview().start (90);
 
-    EXPECT_EQ (controller->getSpeedExponent(), 0);
-    EXPECT_EQ (controller->getPreviewTempo(), 90);
+    EXPECT_EQ (controller->getPreview().getSpeedExponent(), 0);
+    EXPECT_EQ (controller->getPreview().getPreviewTempo(), 90);
     const auto onsets = run (1, 480);
     ASSERT_EQ (onsets.size(), 1u);
     EXPECT_EQ (onsets[0].note, 60);
@@ -218,13 +218,13 @@ TEST_F (AudioPath, PreviewWithoutHostTempoRunsAtTheItemTempoFromZero)
 TEST_F (AudioPath, NegativeHostPositionCountsAsZero)
 {
     addNote (4, 60);
-    controller->getSequence().rebuildTimeIndex();
+    controller->getPreview().getSequence().rebuildTimeIndex();
     setHost (120.0, -2.0);
-    controller->startPreview (120);
+    controller->getPreview().start (120);
 
     const auto onsets = run (1, 480);
     ASSERT_EQ (onsets.size(), 1u);
-    EXPECT_NEAR (controller->getPreviewPosition().ppqPosition, 0.02, 1.0e-5);
+    EXPECT_NEAR (controller->getPreview().getPreviewPosition().ppqPosition, 0.02, 1.0e-5);
 }
 
 TEST_F (AudioPath, PreviewRendersNothingWithoutASampleRate)
@@ -233,8 +233,8 @@ TEST_F (AudioPath, PreviewRendersNothingWithoutASampleRate)
     otherRoot.writeStandardLibrary();
     ZYController fresh (nullptr);
     fresh.setCurrentProgram (dcTest);
-    fresh.getSequence().addNote (0, 0x90, 60, 100);
-    fresh.startPreview (120);
+    fresh.getPreview().getSequence().addNote (0, 0x90, 60, 100);
+    fresh.getPreview().start (120);
 
     juce::AudioBuffer<float> buffer (2, 64), pattern (2, 64);
     fillPattern (buffer);
@@ -248,10 +248,10 @@ TEST_F (AudioPath, LoopPlaysBothCyclesOnceThenRepeatsTheSecond)
 {
     addNote (0, 60);
     addNote (1920, 62);
-    controller->getSequence().setLoopLength (3840);
-    controller->getSequence().rebuildTimeIndex();
+    controller->getPreview().getSequence().setLoopLength (3840);
+    controller->getPreview().getSequence().rebuildTimeIndex();
     setHost (120.0, 0.0);
-    controller->startPreview (120);
+    controller->getPreview().start (120);
 
     // 10 ms blocks: 9.6 ticks each; 900 blocks reach tick 8640.
     const auto onsets = run (900, 480);
@@ -270,20 +270,20 @@ TEST_F (AudioPath, DoubleSpeedDoublesTheNextRangeOnlyWhilePreviewing)
 {
     addNote (0, 60);
     addNote (30, 62);
-    controller->getSequence().rebuildTimeIndex();
+    controller->getPreview().getSequence().rebuildTimeIndex();
 
-    controller->doubleSpeed();
-    EXPECT_EQ (controller->getSpeedExponent(), 0) << "no change outside the preview";
+    controller->getPreview().doubleSpeed();
+    EXPECT_EQ (controller->getPreview().getSpeedExponent(), 0) << "no change outside the preview";
 
     setHost (120.0, 0.0);
-    controller->startPreview (120);
-    ASSERT_EQ (controller->getSpeedExponent(), 0);
+    controller->getPreview().start (120);
+    ASSERT_EQ (controller->getPreview().getSpeedExponent(), 0);
 
     auto onsets = run (1, 480);
     ASSERT_EQ (onsets.size(), 1u);
 
-    controller->doubleSpeed();
-    EXPECT_EQ (controller->getSpeedExponent(), 1);
+    controller->getPreview().doubleSpeed();
+    EXPECT_EQ (controller->getPreview().getSpeedExponent(), 1);
 
     // Ticks 10..19 of the clock are 10..28 of the sequence; 19..29 are 28..48.
     EXPECT_TRUE (run (1, 480, 1).empty());
@@ -295,19 +295,19 @@ TEST_F (AudioPath, DoubleSpeedDoublesTheNextRangeOnlyWhilePreviewing)
 TEST_F (AudioPath, SpeedExponentStaysInItsRange)
 {
     setHost (120.0, 0.0);
-    controller->startPreview (120);
+    controller->getPreview().start (120);
 
     for (int i = 0; i < 20; ++i)
-        controller->doubleSpeed();
-    EXPECT_EQ (controller->getSpeedExponent(), ZYController::maxSpeedExponent);
+        controller->getPreview().doubleSpeed();
+    EXPECT_EQ (controller->getPreview().getSpeedExponent(), ZYPreview::maxSpeedExponent);
 
     for (int i = 0; i < 40; ++i)
-        controller->halveSpeed();
-    EXPECT_EQ (controller->getSpeedExponent(), ZYController::minSpeedExponent);
+        controller->getPreview().halveSpeed();
+    EXPECT_EQ (controller->getPreview().getSpeedExponent(), ZYPreview::minSpeedExponent);
 
     controller->setPlayState (zyPlayHostMidi);
-    controller->doubleSpeed();
-    EXPECT_EQ (controller->getSpeedExponent(), ZYController::minSpeedExponent);
+    controller->getPreview().doubleSpeed();
+    EXPECT_EQ (controller->getPreview().getSpeedExponent(), ZYPreview::minSpeedExponent);
 }
 
 TEST_F (AudioPath, NegativeExponentKeepsTheFractionOfEachBlock)
@@ -318,10 +318,10 @@ TEST_F (AudioPath, NegativeExponentKeepsTheFractionOfEachBlock)
     addNote (200, 62, 10);
     addNote (232, 64, 5);
     addNote (250, 65, 5);
-    controller->getSequence().rebuildTimeIndex();
+    controller->getPreview().getSequence().rebuildTimeIndex();
     setHost (120.0, 0.0);
-    controller->startPreview (40);
-    ASSERT_EQ (controller->getSpeedExponent(), -2);
+    controller->getPreview().start (40);
+    ASSERT_EQ (controller->getPreview().getSpeedExponent(), -2);
 
     const auto onsets = run (750, 64);
 
@@ -336,9 +336,9 @@ TEST_F (AudioPath, AStalledClockResynchronisesInsteadOfCatchingUp)
 {
     addNote (100, 60);
     addNote (2000, 62);
-    controller->getSequence().rebuildTimeIndex();
+    controller->getPreview().getSequence().rebuildTimeIndex();
     setHost (120.0, 0.0);
-    controller->startPreview (120);
+    controller->getPreview().start (120);
 
     EXPECT_TRUE (run (10, 480).empty()); // up to tick 96
 
@@ -366,9 +366,9 @@ TEST_F (AudioPath, AStalledClockResynchronisesInsteadOfCatchingUp)
 TEST_F (AudioPath, StoppingThePreviewSilencesEveryVoice)
 {
     addNote (0, 60, 5000);
-    controller->getSequence().rebuildTimeIndex();
+    controller->getPreview().getSequence().rebuildTimeIndex();
     setHost (120.0, 0.0);
-    controller->startPreview (120);
+    controller->getPreview().start (120);
     ASSERT_EQ (run (1, 480).size(), 1u);
 
     controller->setPlayState (zyPlayHostMidi);
@@ -381,7 +381,7 @@ TEST_F (AudioPath, StoppingThePreviewSilencesEveryVoice)
 TEST_F (AudioPath, ABlockWaitingForTheSamplerLockSeesTheStateSetMeanwhile)
 {
     setHost (120.0, 0.0);
-    controller->startPreview (120); // an empty sequence: the preview itself is silent
+    controller->getPreview().start (120); // an empty sequence: the preview itself is silent
 
     juce::AudioBuffer<float> buffer (2, 256);
     buffer.clear();

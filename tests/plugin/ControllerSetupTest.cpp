@@ -24,12 +24,12 @@ TEST (ControllerSetup, FreshControllerIsSilentOnProgramZero)
     EXPECT_EQ (controller.getPlayState(), zyPlaySilent);
     EXPECT_EQ (controller.getCurrentProgramIndex(), 0);
     EXPECT_EQ (controller.getLoopCount(), 1);
-    EXPECT_EQ (controller.getSpeedExponent(), 0);
+    EXPECT_EQ (controller.getPreview().getSpeedExponent(), 0);
     EXPECT_EQ (controller.getSynth().getNumSounds(), 0);
-    EXPECT_EQ (controller.getPlayHead()->getTempo(), 120.0);
-    EXPECT_EQ (controller.getPreviewTempo(), 120);
+    EXPECT_EQ (controller.getPreview().getPlayHead()->getTempo(), 120.0);
+    EXPECT_EQ (controller.getPreview().getPreviewTempo(), 120);
     EXPECT_FALSE (controller.isLoading());
-    EXPECT_TRUE (controller.getSelectedItemId().isEmpty());
+    EXPECT_TRUE (controller.getLibrarian().getSelectedItemId().isEmpty());
 }
 
 TEST (ControllerSetup, ProgramListFromTheDataFolder)
@@ -123,8 +123,8 @@ TEST (ControllerSetup, ShowPanesIsKeptInTheSettingsFile)
 
     {
         ZYController controller (nullptr);
-        EXPECT_EQ (controller.showPanes, 2);
-        controller.showPanes = 1;
+        EXPECT_EQ (controller.getShowPanes(), 2);
+        controller.setShowPanes (1);
     }
 
     ASSERT_TRUE (root.settingsFile().existsAsFile());
@@ -136,7 +136,7 @@ TEST (ControllerSetup, ShowPanesIsKeptInTheSettingsFile)
     EXPECT_EQ (value->getStringAttribute ("val"), "1");
 
     ZYController again (nullptr);
-    EXPECT_EQ (again.showPanes, 1);
+    EXPECT_EQ (again.getShowPanes(), 1);
 }
 
 TEST (ControllerSetup, UnreadableSettingsGiveTheDefault)
@@ -145,7 +145,7 @@ TEST (ControllerSetup, UnreadableSettingsGiveTheDefault)
     root.settingsFile().create();
     root.settingsFile().replaceWithText ("<PROPERTIES><VALUE name=");
     ZYController controller (nullptr);
-    EXPECT_EQ (controller.showPanes, 2);
+    EXPECT_EQ (controller.getShowPanes(), 2);
 }
 
 // A pane mode in the settings file other than 0, 1 or 2 is read as the
@@ -186,5 +186,5 @@ TEST (ControllerSetup, BestSpeedExponent)
     for (const auto c : { Case { 120, 200, 0 }, Case { 60, 500, 3 }, Case { 200, 40, -3 }, Case { 1000, 10, -5 },
                           Case { 120, 1920, 4 }, Case { 120, 120, 0 }, Case { 120, 40, -2 }, Case { 120, 5000, 4 },
                           Case { 0, 10, 4 }, Case { 160, 10, -4 }, Case { 161, 10, -5 } })
-        EXPECT_EQ (ZYController::bestSpeedExponent (c.host, c.item), c.expected) << c.host << " " << c.item;
+        EXPECT_EQ (ZYPreview::bestSpeedExponent (c.host, c.item), c.expected) << c.host << " " << c.item;
 }

@@ -4,6 +4,7 @@
 
 #include "PluginFixtures.h"
 #include "ZYController.h"
+#include "ZYPositionInfo.h"
 #include "catalogue/QBCatalogueIdentity.h"
 #include "catalogue/QBListText.h"
 #include "compositions/QBCompositionsMgr.h"
@@ -56,17 +57,17 @@ protected:
 
         controller = std::make_unique<ZYController> (&notices);
         controller->prepareToPlay (48000.0, 480);
-        controller->getPlayHead()->setClock ([this] { return clock; });
+        controller->getPreview().getPlayHead()->setClock ([this] { return clock; });
         controller->setCurrentProgram (tablaProgram);
-        controller->loadFolderList ("Tabla");
+        controller->getLibrarian().loadFolderList ("Tabla");
     }
 
     void setHost (double bpm, double ppq = 0.0)
     {
-        auto info = ZYController::zeroPosition();
+        auto info = zyZeroPosition();
         info.bpm = bpm;
         info.ppqPosition = ppq;
-        controller->setHostPosition (info);
+        controller->getPreview().setHostPosition (info);
     }
 
     // The identity of an item of a folder row, by the item's name.
@@ -74,7 +75,7 @@ protected:
     {
         controller->selectFolder (folderRow);
 
-        for (const auto& entry : controller->getItemList())
+        for (const auto& entry : controller->getLibrarian().getItemList())
             if (shown (entry).endsWith (" : " + name))
                 return entry;
 
@@ -112,7 +113,7 @@ ReadBack readMidi (const juce::File& f)
 
 TEST_F (LibraryPreview, DemoListTextsBecomeTheLibrariansEntries)
 {
-    const auto folders = controller->getFolderList();
+    const auto folders = controller->getLibrarian().getFolderList();
     EXPECT_EQ (shownAll (folders), juce::StringArray ("001 Cycles", "002 Patterns"));
 
     for (const auto& entry : folders)
@@ -121,20 +122,21 @@ TEST_F (LibraryPreview, DemoListTextsBecomeTheLibrariansEntries)
             << entry;
 
     controller->selectFolder (0);
-    EXPECT_EQ (shownAll (controller->getItemList()), juce::StringArray ("001 Cycles : Teentaal", "001 Cycles : Rupak"));
+    EXPECT_EQ (shownAll (controller->getLibrarian().getItemList()),
+               juce::StringArray ("001 Cycles : Teentaal", "001 Cycles : Rupak"));
 
     controller->selectFolder (1);
-    const auto patterns = shownAll (controller->getItemList());
+    const auto patterns = shownAll (controller->getLibrarian().getItemList());
     EXPECT_TRUE (patterns.contains ("002 Patterns : Tihai 5/7"));
     EXPECT_TRUE (patterns.contains ("002 Patterns : Kaida"));
 
     controller->selectFolder (2);
-    EXPECT_TRUE (controller->getItemList().isEmpty());
+    EXPECT_TRUE (controller->getLibrarian().getItemList().isEmpty());
 
     // An instrument without a library.
-    controller->loadFolderList ("Sitar");
-    EXPECT_TRUE (controller->getFolderList().isEmpty());
-    EXPECT_TRUE (controller->getItemList().isEmpty());
+    controller->getLibrarian().loadFolderList ("Sitar");
+    EXPECT_TRUE (controller->getLibrarian().getFolderList().isEmpty());
+    EXPECT_TRUE (controller->getLibrarian().getItemList().isEmpty());
 }
 
 TEST_F (LibraryPreview, ItemsAreSelectedOnlyByTheIdentityOfALoadedItem)
@@ -142,7 +144,7 @@ TEST_F (LibraryPreview, ItemsAreSelectedOnlyByTheIdentityOfALoadedItem)
     const auto teentaal = itemEntry (0, "Teentaal");
     const auto id = teentaal.fromLastOccurrenceOf ("[", false, false).dropLastCharacters (1);
     const auto folderId =
-        controller->getFolderList()[0].fromLastOccurrenceOf ("[", false, false).dropLastCharacters (1);
+        controller->getLibrarian().getFolderList()[0].fromLastOccurrenceOf ("[", false, false).dropLastCharacters (1);
 
     struct Case
     {
@@ -163,7 +165,7 @@ TEST_F (LibraryPreview, ItemsAreSelectedOnlyByTheIdentityOfALoadedItem)
     for (const auto& c : cases)
     {
         controller->selectItem (c.identity, 980);
-        EXPECT_EQ (controller->getSelectedItemId(), c.selectedAfter) << c.identity;
+        EXPECT_EQ (controller->getLibrarian().getSelectedItemId(), c.selectedAfter) << c.identity;
     }
 }
 
@@ -176,7 +178,7 @@ TEST_F (LibraryPreview, SelectionTakesTheSpeedExponentFromTheHostTempo)
     {
         setHost (bpm);
         controller->selectItem (teentaal, 980);
-        EXPECT_EQ (controller->getSpeedExponent(), exponent) << bpm;
+        EXPECT_EQ (controller->getPreview().getSpeedExponent(), exponent) << bpm;
     }
 }
 
@@ -185,27 +187,27 @@ TEST_F (LibraryPreview, PreviewStartsWithTheBendRangeNoticeAndNoCurrentCell)
     controller->selectItem (itemEntry (0, "Teentaal"), 980);
     setHost (60.0, 2.0);
 
-    ASSERT_TRUE (controller->renderSelectedItem());
+    ASSERT_TRUE (controller->getPreview().renderSelectedItem());
     EXPECT_EQ (controller->getPlayState(), zyPlayPreview);
-    EXPECT_EQ (controller->getSpeedExponent(), 1);
+    EXPECT_EQ (controller->getPreview().getSpeedExponent(), 1);
     EXPECT_EQ (notices.bendRanges, juce::Array<float> (0.8f));
-    EXPECT_EQ (controller->getCurrentCell(), -1);
-    EXPECT_GT (controller->getSequence().getLoopLength(), 0);
+    EXPECT_EQ (controller->getPreview().getCurrentCell(), -1);
+    EXPECT_GT (controller->getPreview().getSequence().getLoopLength(), 0);
 
     runBlocks (100);
-    EXPECT_GE (controller->getCurrentCell(), 0);
+    EXPECT_GE (controller->getPreview().getCurrentCell(), 0);
 
     // A new preview starts from no cell again.
-    ASSERT_TRUE (controller->renderSelectedItem());
-    EXPECT_EQ (controller->getCurrentCell(), -1);
+    ASSERT_TRUE (controller->getPreview().renderSelectedItem());
+    EXPECT_EQ (controller->getPreview().getCurrentCell(), -1);
 }
 
 TEST_F (LibraryPreview, NothingToPreviewChangesNothing)
 {
     controller->setPlayState (zyPlayHostMidi);
-    EXPECT_FALSE (controller->renderSelectedItem()); // no selection
+    EXPECT_FALSE (controller->getPreview().renderSelectedItem()); // no selection
     EXPECT_EQ (controller->getPlayState(), zyPlayHostMidi);
-    EXPECT_TRUE (controller->exportMidiFile().isEmpty());
+    EXPECT_TRUE (controller->getPreview().exportMidiFile().isEmpty());
     EXPECT_FALSE (root.root().getChildFile ("HalvexMIDI.mid").exists());
     EXPECT_TRUE (notices.bendRanges.isEmpty());
 }
@@ -216,7 +218,7 @@ TEST_F (LibraryPreview, ExportWritesTheLoopCountsCyclesAtTheSpeed)
     controller->selectItem (itemEntry (0, "Teentaal"), 980);
     controller->setLoopCount (4);
 
-    const auto path = controller->exportMidiFile();
+    const auto path = controller->getPreview().exportMidiFile();
     ASSERT_EQ (path, root.root().getChildFile ("HalvexMIDI.mid").getFullPathName());
 
     const auto back = readMidi (juce::File (path));
@@ -264,31 +266,31 @@ TEST_F (LibraryPreview, ExportDuringAPreviewLeavesThePreviewAlone)
 {
     setHost (120.0);
     controller->selectItem (itemEntry (0, "Rupak"), 980);
-    ASSERT_TRUE (controller->renderSelectedItem());
-    controller->doubleSpeed();
-    const int events = controller->getSequence().getEvents().getNumEvents();
-    const int loop = controller->getSequence().getLoopLength();
+    ASSERT_TRUE (controller->getPreview().renderSelectedItem());
+    controller->getPreview().doubleSpeed();
+    const int events = controller->getPreview().getSequence().getEvents().getNumEvents();
+    const int loop = controller->getPreview().getSequence().getLoopLength();
 
     controller->setLoopCount (3);
-    EXPECT_FALSE (controller->exportMidiFile().isEmpty());
+    EXPECT_FALSE (controller->getPreview().exportMidiFile().isEmpty());
 
     EXPECT_EQ (controller->getPlayState(), zyPlayPreview);
-    EXPECT_EQ (controller->getSpeedExponent(), 1);
-    EXPECT_EQ (controller->getSequence().getEvents().getNumEvents(), events);
-    EXPECT_EQ (controller->getSequence().getLoopLength(), loop);
+    EXPECT_EQ (controller->getPreview().getSpeedExponent(), 1);
+    EXPECT_EQ (controller->getPreview().getSequence().getEvents().getNumEvents(), events);
+    EXPECT_EQ (controller->getPreview().getSequence().getLoopLength(), loop);
 }
 
 TEST_F (LibraryPreview, ASecondExportReplacesTheFile)
 {
     controller->selectItem (itemEntry (0, "Rupak"), 980);
     controller->setLoopCount (1);
-    const auto first = controller->exportMidiFile();
+    const auto first = controller->getPreview().exportMidiFile();
     const auto oneCycle = juce::File (first).getSize();
 
     // The replacement keeps the permissions the user gave the file.
     ASSERT_EQ (::chmod (first.toRawUTF8(), 0600), 0);
     controller->setLoopCount (3);
-    EXPECT_EQ (controller->exportMidiFile(), first);
+    EXPECT_EQ (controller->getPreview().exportMidiFile(), first);
     EXPECT_GT (juce::File (first).getSize(), oneCycle);
     EXPECT_EQ (fileMode (first.toStdString()), 0600u);
 
@@ -319,7 +321,7 @@ TEST_F (LibraryPreview, AnUnwritableRootSendsTheExportToAFolderOfTheUsersOwn)
         planted.deleteRecursively();
         ASSERT_TRUE (link ? victim.createSymbolicLink (planted, false) : planted.getChildFile ("theirs").create());
 
-        const juce::File file (controller->exportMidiFile());
+        const juce::File file (controller->getPreview().exportMidiFile());
         EXPECT_EQ (file.getFileName(), "HalvexMIDI.mid") << link;
         const auto folder = file.getParentDirectory();
         EXPECT_EQ (folder.getParentDirectory().getFullPathName(), temp.getFullPathName()) << link;
@@ -332,13 +334,13 @@ TEST_F (LibraryPreview, AnUnwritableRootSendsTheExportToAFolderOfTheUsersOwn)
     }
 
     // Later exports replace the file in the same folder.
-    const auto path = controller->exportMidiFile();
-    EXPECT_EQ (controller->exportMidiFile(), path);
+    const auto path = controller->getPreview().exportMidiFile();
+    EXPECT_EQ (controller->getPreview().exportMidiFile(), path);
     EXPECT_EQ (juce::File (path).getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 
     // And where neither can be written (the temporary folder is no folder), no path at all.
     const ScopedEnv notAFolder ("TMPDIR", victim.getFullPathName().toRawUTF8());
-    EXPECT_TRUE (controller->exportMidiFile().isEmpty());
+    EXPECT_TRUE (controller->getPreview().exportMidiFile().isEmpty());
 }
 
 TEST (LoopCount, HeldToOneTo999)
@@ -381,5 +383,5 @@ TEST_F (LibraryPreview, SelectionHandsOutTheFirstLayoutOfACycleOnly)
     const juce::String stroke (strokes.front().identity.data());
 
     EXPECT_EQ (controller->selectItem (stroke, 980), nullptr);
-    EXPECT_EQ (controller->getSelectedItemId(), stroke);
+    EXPECT_EQ (controller->getLibrarian().getSelectedItemId(), stroke);
 }

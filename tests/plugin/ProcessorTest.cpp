@@ -9,6 +9,8 @@
 
 namespace
 {
+namespace P = ZYPluginParameters;
+
 class Processor : public ::testing::Test
 {
 protected:
@@ -99,10 +101,10 @@ TEST_F (Processor, ParameterNamesAndDefaults)
         EXPECT_EQ (plugin->getParameterText (i), juce::String (texts[i])) << i;
     }
 
-    EXPECT_EQ (plugin->getParameterName (12), "Undefined");
+    EXPECT_EQ (plugin->getParameterName (P::count), "Undefined");
     EXPECT_EQ (plugin->getParameterName (-1), "Undefined");
-    EXPECT_EQ (plugin->getParameter (12), 0.0f);
-    EXPECT_EQ (plugin->getParameterText (12), "0");
+    EXPECT_EQ (plugin->getParameter (P::count), 0.0f);
+    EXPECT_EQ (plugin->getParameterText (P::count), "0");
 }
 
 struct TextCase
@@ -128,27 +130,28 @@ TEST_P (ParameterTexts, OneDecimalWithoutATrailingZero)
     EXPECT_EQ (plugin->getParameterText (c.index), juce::String (c.text)) << c.index << " " << c.value;
 }
 
-INSTANTIATE_TEST_SUITE_P (Table, ParameterTexts,
-                          ::testing::Values (TextCase { 0, -0.2f, "-94" }, TextCase { 0, 0.0f, "-94" },
-                                             TextCase { 0, 1.0f, "6" }, TextCase { 0, 1.0e-6f, "-94" },
-                                             TextCase { 0, 0.5f, "-0" }, TextCase { 1, 0.48f, "-0" },
-                                             TextCase { 1, 0.0f, "-1" }, TextCase { 1, 0.76f, "0.5" },
-                                             TextCase { 2, 0.85f, "8" }, TextCase { 3, 0.123f, "1.2" },
-                                             TextCase { 5, 0.25f, "0.3" }, TextCase { 6, 0.51f, "0.2" },
-                                             TextCase { 8, 1.0f, "11" }, TextCase { 9, 0.0f, "-100" },
-                                             TextCase { 10, 0.0f, "-11" }, TextCase { 11, 0.2f, "-60" }));
+INSTANTIATE_TEST_SUITE_P (
+    Table, ParameterTexts,
+    ::testing::Values (TextCase { P::volume, -0.2f, "-94" }, TextCase { P::volume, 0.0f, "-94" },
+                       TextCase { P::volume, 1.0f, "6" }, TextCase { P::volume, 1.0e-6f, "-94" },
+                       TextCase { P::volume, 0.5f, "-0" }, TextCase { P::pan, 0.48f, "-0" },
+                       TextCase { P::pan, 0.0f, "-1" }, TextCase { P::pan, 0.76f, "0.5" },
+                       TextCase { P::pitchBendRange, 0.85f, "8" }, TextCase { P::attack, 0.123f, "1.2" },
+                       TextCase { P::sustain, 0.25f, "0.3" }, TextCase { P::fade, 0.51f, "0.2" },
+                       TextCase { P::pitchMainSemi, 1.0f, "11" }, TextCase { P::pitchMainCent, 0.0f, "-100" },
+                       TextCase { P::pitchAltSemi, 0.0f, "-11" }, TextCase { P::pitchAltCent, 0.2f, "-60" }));
 
 TEST_F (Processor, BendRangeIsStoredInTenthsButTheSamplerGetsTheValue)
 {
     auto& synth = plugin->getController().getSynth();
-    plugin->setParameter (8, 1.0f); // the main pair shifts by one whole bend range
+    plugin->setParameter (P::pitchMainSemi, 1.0f); // the main pair shifts by one whole bend range
 
-    plugin->setParameter (2, 0.85f);
-    EXPECT_FLOAT_EQ (plugin->getParameter (2), 0.8f);
+    plugin->setParameter (P::pitchBendRange, 0.85f);
+    EXPECT_FLOAT_EQ (plugin->getParameter (P::pitchBendRange), 0.8f);
     EXPECT_NEAR (synth.getPitchRatio (1, true), std::pow (2.0, 8.0 / 12.0), 1.0e-6);
 
-    plugin->setParameter (2, 1.7f);
-    EXPECT_EQ (plugin->getParameter (2), 1.0f);
+    plugin->setParameter (P::pitchBendRange, 1.7f);
+    EXPECT_EQ (plugin->getParameter (P::pitchBendRange), 1.0f);
     EXPECT_NEAR (synth.getPitchRatio (1, true), std::pow (2.0, 10.0 / 12.0), 1.0e-6);
 }
 
@@ -172,11 +175,11 @@ class HeldValues : public Processor, public ::testing::WithParamInterface<HeldCa
 TEST_P (HeldValues, AreStoredAndPassedOnWithinZeroToOne)
 {
     const auto c = GetParam();
-    plugin->setParameter (0, c.value);
-    plugin->setParameter (5, c.value);
-    EXPECT_EQ (plugin->getParameter (0), c.stored);
-    EXPECT_EQ (plugin->getParameter (5), c.stored);
-    EXPECT_EQ (plugin->getParameterText (0), c.stored == 0.0f ? "-94" : "6");
+    plugin->setParameter (P::volume, c.value);
+    plugin->setParameter (P::sustain, c.value);
+    EXPECT_EQ (plugin->getParameter (P::volume), c.stored);
+    EXPECT_EQ (plugin->getParameter (P::sustain), c.stored);
+    EXPECT_EQ (plugin->getParameterText (P::volume), c.stored == 0.0f ? "-94" : "6");
 }
 
 INSTANTIATE_TEST_SUITE_P (Table, HeldValues,
@@ -189,9 +192,9 @@ INSTANTIATE_TEST_SUITE_P (Table, HeldValues,
 TEST_F (Processor, NotANumberAndUnknownIndexesChangeNothing)
 {
     const auto before = values();
-    plugin->setParameter (12, 0.5f);
+    plugin->setParameter (P::count, 0.5f);
     plugin->setParameter (-1, 0.5f);
-    plugin->setParameter (3, std::nanf (""));
+    plugin->setParameter (P::attack, std::nanf (""));
     EXPECT_EQ (values(), before);
 }
 
@@ -239,13 +242,13 @@ TEST_F (Processor, AStateOfExtremeValuesRendersFiniteAudio)
 TEST_F (Processor, ResetParameterRestoresTheDefaultAndTellsTheHost)
 {
     Notified listener;
-    plugin->setParameter (7, 0.9f);
+    plugin->setParameter (P::release, 0.9f);
     plugin->addListener (&listener);
-    plugin->resetParameter (7);
-    plugin->resetParameter (12);
+    plugin->resetParameter (P::release);
+    plugin->resetParameter (P::count);
     plugin->removeListener (&listener);
 
-    EXPECT_EQ (plugin->getParameter (7), 0.01f);
+    EXPECT_EQ (plugin->getParameter (P::release), 0.01f);
     ASSERT_EQ (listener.changes.size(), 1u);
     EXPECT_EQ (listener.changes[0].first, 7);
 }
@@ -317,7 +320,7 @@ TEST_F (Processor, MissingAttributeSetsZero)
     restore (blockOf ("<ZEPHYROSETTINGS Volume=\"0.5\"/>"));
 
     EXPECT_EQ (plugin->getCurrentProgram(), 0);
-    EXPECT_EQ (plugin->getParameter (0), 0.5f);
+    EXPECT_EQ (plugin->getParameter (P::volume), 0.5f);
 
     for (int i = 1; i < 12; ++i)
         EXPECT_EQ (plugin->getParameter (i), 0.0f) << i;
@@ -330,13 +333,13 @@ TEST_F (Processor, StateWithAProgramOutsideTheListKeepsTheProgram)
     restore (blockOf (xml.replace ("PROGRAM=\"1\"", "PROGRAM=\"99\"").replace ("Pan=\"0.5\"", "Pan=\"0.25\"")));
 
     EXPECT_EQ (plugin->getCurrentProgram(), 1);
-    EXPECT_EQ (plugin->getParameter (1), 0.25f);
+    EXPECT_EQ (plugin->getParameter (P::pan), 0.25f);
 }
 
 TEST_F (Processor, ForeignOrDamagedStatesChangeNothing)
 {
     plugin->setCurrentProgram (2);
-    plugin->setParameter (0, 0.3f);
+    plugin->setParameter (P::volume, 0.3f);
     const auto before = values();
 
     juce::MemoryBlock good;
@@ -377,23 +380,23 @@ TEST_F (Processor, HostPositionHasNoTempoWithoutAHostTempo)
     juce::MidiBuffer midi;
 
     plugin->processBlock (buffer, midi); // no play head
-    EXPECT_EQ (plugin->getController().getHostPosition().bpm, 0.0);
+    EXPECT_EQ (plugin->getController().getPreview().getHostPosition().bpm, 0.0);
 
     plugin->setPlayHead (&head);
     plugin->processBlock (buffer, midi); // a play head without a position
-    EXPECT_EQ (plugin->getController().getHostPosition().bpm, 0.0);
+    EXPECT_EQ (plugin->getController().getPreview().getHostPosition().bpm, 0.0);
 
     head.position = juce::AudioPlayHead::PositionInfo();
     head.position->setPpqPosition (12.5);
     plugin->processBlock (buffer, midi); // a position without a tempo
-    EXPECT_EQ (plugin->getController().getHostPosition().bpm, 0.0);
-    EXPECT_EQ (plugin->getController().getHostPosition().ppqPosition, 12.5);
+    EXPECT_EQ (plugin->getController().getPreview().getHostPosition().bpm, 0.0);
+    EXPECT_EQ (plugin->getController().getPreview().getHostPosition().ppqPosition, 12.5);
 
     head.position->setBpm (96.0);
     head.position->setIsPlaying (true);
     plugin->processBlock (buffer, midi);
-    EXPECT_EQ (plugin->getController().getHostPosition().bpm, 96.0);
-    EXPECT_TRUE (plugin->getController().getHostPosition().isPlaying);
+    EXPECT_EQ (plugin->getController().getPreview().getHostPosition().bpm, 96.0);
+    EXPECT_TRUE (plugin->getController().getPreview().getHostPosition().isPlaying);
     plugin->setPlayHead (nullptr);
 }
 
@@ -415,12 +418,12 @@ TEST_F (Processor, ProcessBlockNeverWritesTheBufferItself)
 TEST_F (Processor, PreviewStartTellsTheHostTheBendRange)
 {
     Notified listener;
-    plugin->setParameter (2, 0.3f);
+    plugin->setParameter (P::pitchBendRange, 0.3f);
     plugin->addListener (&listener);
-    plugin->getController().startPreview (120);
+    plugin->getController().getPreview().start (120);
     plugin->removeListener (&listener);
 
-    EXPECT_EQ (plugin->getParameter (2), 0.8f);
+    EXPECT_EQ (plugin->getParameter (P::pitchBendRange), 0.8f);
     ASSERT_FALSE (listener.changes.empty());
     EXPECT_EQ (listener.changes.back().first, 2);
     EXPECT_FLOAT_EQ (listener.changes.back().second, 0.8f);

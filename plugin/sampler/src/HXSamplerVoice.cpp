@@ -40,9 +40,11 @@ void HXSamplerVoice::startNote (int midiNoteNumber, int midiChannel, float veloc
     velocityGain = velocity;
 
     // Envelope lengths in source frames.
-    const int attackFrames = juce::roundToInt (parameters.attack * sourceRate);
-    const int decayFrames = parameters.sustain == 1.0f ? 0 : juce::roundToInt (parameters.decay * sourceRate);
-    const int releaseFrames = juce::roundToInt (std::max (0.01f, parameters.release * 10.0f) * sourceRate);
+    const int attackFrames = juce::roundToInt (parameters[HXParameter::attack] * sourceRate);
+    const int decayFrames =
+        parameters[HXParameter::sustain] == 1.0f ? 0 : juce::roundToInt (parameters[HXParameter::decay] * sourceRate);
+    const int releaseFrames =
+        juce::roundToInt (std::max (0.01f, parameters[HXParameter::release] * 10.0f) * sourceRate);
 
     envelope.start (attackFrames, decayFrames, releaseFrames, pitchRatio * increment);
     active.store (true, std::memory_order_relaxed);

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+using enum HXParameter::Index;
+
 HXSynthesiser::HXSynthesiser()
 {
+    for (int i = 0; i < HXParameter::count; ++i)
+        parameterValues[i].store (HXParameter::table[i].samplerStart, std::memory_order_relaxed);
+
     for (int ch = 0; ch < numChannels; ++ch)
     {
         pitchWheel[ch] = 0.0f;
@@ -27,47 +32,21 @@ HXSynthesiser::~HXSynthesiser()
 //==============================================================================
 void HXSynthesiser::setParameter (int index, float value)
 {
-    switch (index)
+    if (! HXParameter::isValid (index))
+        return;
+
+    switch (HXParameter::table[index].use)
     {
-        case HXParameter::volume:
-            volume.store (value, std::memory_order_relaxed);
+        case HXParameter::Use::sound:
+            parameterValues[index].store (value, std::memory_order_relaxed);
             break;
-        case HXParameter::pan:
-            pan.store (value, std::memory_order_relaxed);
-            break;
-        case HXParameter::pitchBendRange:
+        case HXParameter::Use::bendRange:
         {
             const float tenths = value * 10.0f; // single precision, as stored
             setBendRange (std::floor (tenths));
             break;
         }
-        case HXParameter::attack:
-            attack.store (value, std::memory_order_relaxed);
-            break;
-        case HXParameter::decay:
-            decay.store (value, std::memory_order_relaxed);
-            break;
-        case HXParameter::sustain:
-            sustain.store (value, std::memory_order_relaxed);
-            break;
-        case HXParameter::fade:
-            break; // "Fade": no effect on the sound
-        case HXParameter::release:
-            release.store (value, std::memory_order_relaxed);
-            break;
-        case HXParameter::pitchMainSemi:
-            pitchMainSemi.store (value, std::memory_order_relaxed);
-            break;
-        case HXParameter::pitchMainCent:
-            pitchMainCent.store (value, std::memory_order_relaxed);
-            break;
-        case HXParameter::pitchAltSemi:
-            pitchAltSemi.store (value, std::memory_order_relaxed);
-            break;
-        case HXParameter::pitchAltCent:
-            pitchAltCent.store (value, std::memory_order_relaxed);
-            break;
-        default:
+        case HXParameter::Use::none:
             break;
     }
 }
@@ -84,16 +63,10 @@ void HXSynthesiser::setBendRange (float semitones)
 HXSoundParameters HXSynthesiser::getParameters() const noexcept
 {
     HXSoundParameters p;
-    p.volume = parameter (volume);
-    p.pan = parameter (pan);
-    p.attack = parameter (attack);
-    p.decay = parameter (decay);
-    p.sustain = parameter (sustain);
-    p.release = parameter (release);
-    p.pitchMainSemi = parameter (pitchMainSemi);
-    p.pitchMainCent = parameter (pitchMainCent);
-    p.pitchAltSemi = parameter (pitchAltSemi);
-    p.pitchAltCent = parameter (pitchAltCent);
+
+    for (int i = 0; i < HXParameter::count; ++i)
+        p.values[i] = parameterValues[i].load (std::memory_order_relaxed);
+
     return p;
 }
 
@@ -135,11 +108,11 @@ void HXSynthesiser::renderNextBlock (juce::AudioBuffer<float>& outputAudio, cons
     std::fill (renderedTo.begin(), renderedTo.end(), 0);
     for (auto& changes : gainChanges)
         changes.clear();
-    if (! (parameters.volume == gainsVolume && parameters.pan == gainsPan))
+    if (! (parameters[volume] == gainsVolume && parameters[pan] == gainsPan))
     {
         ++gainsGeneration;
-        gainsVolume = parameters.volume;
-        gainsPan = parameters.pan;
+        gainsVolume = parameters[volume];
+        gainsPan = parameters[pan];
     }
     int pieceStart = 0;
 
@@ -588,8 +561,8 @@ HXSamplerVoice::GainChange HXSynthesiser::channelGains (const HXSoundParameters&
                                                         int midiChannel) const noexcept
 {
     const float expressionValue = getExpression (midiChannel);
-    return { sample, gainFor (std::min (1.0f, 2.0f - 2.0f * p.pan), expressionValue, p.volume),
-             gainFor (std::min (1.0f, 2.0f * p.pan), expressionValue, p.volume) };
+    return { sample, gainFor (std::min (1.0f, 2.0f - 2.0f * p[pan]), expressionValue, p[volume]),
+             gainFor (std::min (1.0f, 2.0f * p[pan]), expressionValue, p[volume]) };
 }
 
 HXSamplerVoice::RenderInputs HXSynthesiser::renderInputsFor (const HXSoundParameters& p, int midiChannel,
@@ -602,17 +575,17 @@ HXSamplerVoice::RenderInputs HXSynthesiser::renderInputsFor (const HXSoundParame
     auto& cached = pitchCache[midiChannel - 1][main ? 0 : 1];
     const float wheel = getWheel (midiChannel);
     const float bend = bendRange[midiChannel - 1].load (std::memory_order_relaxed);
-    const float semi = main ? p.pitchMainSemi : p.pitchAltSemi;
-    const float cent = main ? p.pitchMainCent : p.pitchAltCent;
+    const float semi = main ? p[pitchMainSemi] : p[pitchAltSemi];
+    const float cent = main ? p[pitchMainCent] : p[pitchAltCent];
 
     if (! (cached.valid && cached.wheel == wheel && cached.bend == bend && cached.semi == semi && cached.cent == cent))
         cached = { true, wheel, bend, semi, cent, pitchRatioFor (wheel, bend, semi, cent) };
 
     HXSamplerVoice::RenderInputs inputs;
     const float expressionValue = getExpression (midiChannel);
-    inputs.leftGain = gainFor (std::min (1.0f, 2.0f - 2.0f * p.pan), expressionValue, p.volume);
-    inputs.rightGain = gainFor (std::min (1.0f, 2.0f * p.pan), expressionValue, p.volume);
-    inputs.sustain = p.sustain;
+    inputs.leftGain = gainFor (std::min (1.0f, 2.0f - 2.0f * p[pan]), expressionValue, p[volume]);
+    inputs.rightGain = gainFor (std::min (1.0f, 2.0f * p[pan]), expressionValue, p[volume]);
+    inputs.sustain = p[sustain];
     inputs.pitchRatio = cached.ratio;
     return inputs;
 }
@@ -622,14 +595,14 @@ HXSamplerVoice::RenderInputs HXSynthesiser::getRenderInputs (const HXSoundParame
 {
     HXSamplerVoice::RenderInputs inputs;
     const float expressionValue = getExpression (midiChannel);
-    inputs.leftGain = gainFor (std::min (1.0f, 2.0f - 2.0f * p.pan), expressionValue, p.volume);
-    inputs.rightGain = gainFor (std::min (1.0f, 2.0f * p.pan), expressionValue, p.volume);
-    inputs.sustain = p.sustain;
+    inputs.leftGain = gainFor (std::min (1.0f, 2.0f - 2.0f * p[pan]), expressionValue, p[volume]);
+    inputs.rightGain = gainFor (std::min (1.0f, 2.0f * p[pan]), expressionValue, p[volume]);
+    inputs.sustain = p[sustain];
 
     if (isValidChannel (midiChannel))
         inputs.pitchRatio =
             pitchRatioFor (getWheel (midiChannel), bendRange[midiChannel - 1].load (std::memory_order_relaxed),
-                           main ? p.pitchMainSemi : p.pitchAltSemi, main ? p.pitchMainCent : p.pitchAltCent);
+                           main ? p[pitchMainSemi] : p[pitchAltSemi], main ? p[pitchMainCent] : p[pitchAltCent]);
 
     return inputs;
 }

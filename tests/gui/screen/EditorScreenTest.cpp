@@ -398,13 +398,13 @@ TEST_F (EditorScreen, DemoTablaPreviewOnTheDesktop)
     auto& controller = plugin->getController();
     juce::uint32 clock = 0;
     controller.prepareToPlay (48000.0, 480);
-    controller.getPlayHead()->setClock ([&clock] { return clock; });
+    controller.getPreview().getPlayHead()->setClock ([&clock] { return clock; });
     controller.setShowPanes (2);
     controller.setCurrentProgram (1); // TABLA
 
     auto& window = show();
     ASSERT_TRUE (window.isShowing());
-    ASSERT_GT (controller.getFolderList().size(), 0);
+    ASSERT_GT (controller.getLibrarian().getFolderList().size(), 0);
 
     // Preview the first item until a cell past the first plays.
     window.getLibrarian().togglePlay();
@@ -412,15 +412,16 @@ TEST_F (EditorScreen, DemoTablaPreviewOnTheDesktop)
     juce::AudioBuffer<float> buffer (2, 480);
     juce::MidiBuffer midi;
 
-    for (int b = 0; b < 200 && controller.getCurrentCell() < 1; ++b)
+    for (int b = 0; b < 200 && controller.getPreview().getCurrentCell() < 1; ++b)
     {
         clock += 10;
         controller.processBlock (buffer, midi);
     }
 
-    ASSERT_GE (controller.getCurrentCell(), 1);
+    ASSERT_GE (controller.getPreview().getCurrentCell(), 1);
     auto& paneCells = *window.getSequencePane().getCells();
-    EXPECT_TRUE (waitUntil ([&] { return paneCells.getLastHighlighted() == controller.getCurrentCell(); }));
+    EXPECT_TRUE (
+        waitUntil ([&] { return paneCells.getLastHighlighted() == controller.getPreview().getCurrentCell(); }));
 
     const auto shot = onScreen (window);
     ASSERT_TRUE (shot.isValid());

@@ -111,10 +111,10 @@ TEST (Unload, AfterTheWindowWasShownDuringAPreviewNoJuceAssertion)
             auto& controller = plugin->getController();
             controller.prepareToPlay (48000.0, 480);
             controller.setCurrentProgram (1); // TABLA
-            controller.loadFolderList (controller.getCurrentProgram()->getInstrumentName());
+            controller.getLibrarian().loadFolderList (controller.getCurrentProgram()->getInstrumentName());
             controller.selectFolder (0);
-            controller.selectItem (controller.getItemList()[0], 800);
-            EXPECT_TRUE (controller.renderSelectedItem());
+            controller.selectItem (controller.getLibrarian().getItemList()[0], 800);
+            EXPECT_TRUE (controller.getPreview().renderSelectedItem());
         });
 
         for (int opening = 0; opening < 3; ++opening)

@@ -143,14 +143,14 @@ protected:
         root.writeStandardLibrary();
         controller = std::make_unique<ZYController> (nullptr);
         controller->prepareToPlay (rate, blockSize);
-        controller->getPlayHead()->setClock ([this] { return clock.load(); });
+        controller->getPreview().getPlayHead()->setClock ([this] { return clock.load(); });
         controller->setCurrentProgram (dcTest);
 
         juce::AudioPlayHead::CurrentPositionInfo host;
         host.resetToDefault();
         host.bpm = 120.0;
         host.ppqPosition = 0.0;
-        controller->setHostPosition (host);
+        controller->getPreview().setHostPosition (host);
     }
 
     // Two cycles of 1920 ticks: a cell marker and a note on every beat, a
@@ -159,7 +159,7 @@ protected:
     // and the loop length.
     void fillSequence()
     {
-        auto& sequence = controller->getSequence();
+        auto& sequence = controller->getPreview().getSequence();
 
         for (int beat = 0; beat < 8; ++beat)
         {
@@ -219,7 +219,7 @@ TEST (AllocationCounter, SeesNewAndJuceContainers)
 TEST_F (PreviewAllocation, PreviewBlocksAllocateNothing)
 {
     fillSequence();
-    controller->startPreview (120);
+    controller->getPreview().start (120);
 
     // 1000 blocks: 10 s at 120 bpm, through both cycles and five loops of the
     // second, every note, wheel and cell marker played.
@@ -227,22 +227,22 @@ TEST_F (PreviewAllocation, PreviewBlocksAllocateNothing)
     runBlocks (1, 1000);
     EXPECT_EQ (count.count(), 0);
 
-    EXPECT_GE (controller->getCurrentCell(), 0);
+    EXPECT_GE (controller->getPreview().getCurrentCell(), 0);
     EXPECT_EQ (controller->getPlayState(), zyPlayPreview);
 }
 
 TEST_F (PreviewAllocation, SpeedChangesWhilePlayingAllocateNothing)
 {
     fillSequence();
-    controller->startPreview (120);
+    controller->getPreview().start (120);
 
     AllocationCount count;
     runBlocks (1, 100);
-    controller->doubleSpeed();
+    controller->getPreview().doubleSpeed();
     runBlocks (101, 100);
-    controller->halveSpeed();
-    controller->halveSpeed();
-    controller->halveSpeed();
+    controller->getPreview().halveSpeed();
+    controller->getPreview().halveSpeed();
+    controller->getPreview().halveSpeed();
     runBlocks (201, 100);
     EXPECT_EQ (count.count(), 0);
 }

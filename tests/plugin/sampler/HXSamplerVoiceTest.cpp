@@ -58,9 +58,9 @@ TEST_P (Envelopes, OutputFollowsTheEnvelope)
 {
     const auto& c = GetParam();
     addZone ("dc", { dc (44100 * 3, 0.5f) }, 0, 127, 60);
-    synth->setParameter (3, c.attack);
-    synth->setParameter (4, c.decay);
-    synth->setParameter (5, c.sustain);
+    synth->setParameter (HXParameter::attack, c.attack);
+    synth->setParameter (HXParameter::decay, c.decay);
+    synth->setParameter (HXParameter::sustain, c.sustain);
     const auto out = renderBlocks (*synth, 2000, { { 0, on (c.note) } });
 
     for (int k = 0; k < 2000; ++k)
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P (
 TEST_F (SamplerTest, ShortestReleaseFadesOver441Frames)
 {
     addZone ("dc", { dc (44100 * 2, 0.5f) }, 0, 127, 60);
-    synth->setParameter (7, 0.0f);
+    synth->setParameter (HXParameter::release, 0.0f);
     const auto out = renderBlocks (*synth, 2000, { { 0, on (60) }, { 1000, off (60) } });
 
     int added = 0;
@@ -110,7 +110,7 @@ TEST_F (SamplerTest, ShortestReleaseFadesOver441Frames)
 TEST_F (SamplerTest, ReleaseParameterScalesTheReleaseTenfold)
 {
     addZone ("dc", { dc (44100 * 2, 0.5f) }, 0, 127, 60);
-    synth->setParameter (7, 0.01f);
+    synth->setParameter (HXParameter::release, 0.01f);
     const auto out = renderBlocks (*synth, 10000, { { 0, on (60) }, { 1000, off (60) } });
 
     EXPECT_NEAR (out.getSample (0, 1000 + 2205), 0.25, 1e-4);
@@ -140,10 +140,10 @@ TEST_P (ReleaseStart, FadesFromTheCurrentLevel)
 {
     const auto& c = GetParam();
     addZone ("dc", { dc (44100 * 2, 0.5f) }, 0, 127, 60);
-    synth->setParameter (3, c.attack);
-    synth->setParameter (4, c.decay);
-    synth->setParameter (5, c.sustain);
-    synth->setParameter (7, 0.0f); // 441 frames from full level
+    synth->setParameter (HXParameter::attack, c.attack);
+    synth->setParameter (HXParameter::decay, c.decay);
+    synth->setParameter (HXParameter::sustain, c.sustain);
+    synth->setParameter (HXParameter::release, 0.0f); // 441 frames from full level
     const auto out = renderBlocks (*synth, c.offAt + 1000, { { 0, on (60) }, { c.offAt, off (60) } });
 
     const int frames = (int) (c.startLevel * 441.0);
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P (Table, ReleaseStart,
 TEST_F (SamplerTest, ASecondReleaseContinuesTheFade)
 {
     addZone ("dc", { dc (44100 * 2, 0.5f) }, 0, 127, 60);
-    synth->setParameter (7, 0.0f);
+    synth->setParameter (HXParameter::release, 0.0f);
     // Pedal-up asks the already released voice to release again.
     const auto out = renderBlocks (*synth, 1000, { { 0, on (60) }, { 100, off (60) }, { 300, cc (64, 0) } });
 
@@ -173,7 +173,7 @@ TEST_F (SamplerTest, SustainMovedDuringAHeldNoteChangesItAtOnce)
 {
     addZone ("dc", { dc (44100 * 2, 0.5f) }, 0, 127, 60);
     renderBlocks (*synth, 100, { { 0, on (60) } });
-    synth->setParameter (5, 0.4f);
+    synth->setParameter (HXParameter::sustain, 0.4f);
     const auto out = renderBlocks (*synth, 100, {});
     EXPECT_NEAR (out.getSample (0, 0), 0.2f, 1e-6f);
 }
@@ -208,7 +208,7 @@ TEST_F (SamplerTest, WithoutALoopTheVoiceEndsAfterTheLastFrame)
 TEST_F (SamplerTest, ALoopedNoteEndsWithItsRelease)
 {
     addZone ("dc", { dc (loopFrames, 0.5f) }, 0, 127, 60, 1000, 5000);
-    synth->setParameter (7, 0.0f);
+    synth->setParameter (HXParameter::release, 0.0f);
     const auto out = renderBlocks (*synth, 20000, { { 0, on (60) }, { 15000, off (60) } });
 
     EXPECT_NEAR (out.getSample (0, 14999), 0.5f, 1e-6f);
@@ -252,7 +252,7 @@ class MonoOutput : public SamplerTest, public ::testing::WithParamInterface<Mono
 TEST_P (MonoOutput, StereoZoneIsMixedWithTheLeftGain)
 {
     addZone ("stereo", { dc (5000, 0.5f), dc (5000, 0.25f) }, 0, 127, 60);
-    synth->setParameter (1, GetParam().pan);
+    synth->setParameter (HXParameter::pan, GetParam().pan);
     const auto out = renderBlocks (*synth, 100, { { 0, on (60) } }, 512, 1);
     EXPECT_NEAR (out.getSample (0, 50), GetParam().expected, 1e-6f);
 
@@ -292,7 +292,7 @@ TEST_F (SamplerTest, PeaksCoverOnlyTheLastRenderCall)
 {
     addZone ("dc", { dc (44100, 0.5f) }, 0, 127, 60);
     renderBlocks (*synth, 256, { { 0, on (60) } });
-    synth->setParameter (0, 0.4f);
+    synth->setParameter (HXParameter::volume, 0.4f);
     renderBlocks (*synth, 256, {});
 
     float left = 0, right = 0;

@@ -11,7 +11,7 @@ constexpr int longFrames = 44100 * 2;
 // Release parameter 0 gives the shortest release: 441 source frames.
 void shortRelease (HXSynthesiser& s)
 {
-    s.setParameter (7, 0.0f);
+    s.setParameter (HXParameter::release, 0.0f);
 }
 
 //==============================================================================
@@ -76,8 +76,8 @@ class BlockSizes : public SamplerTest, public ::testing::WithParamInterface<int>
 TEST_P (BlockSizes, RenderIsIndependentOfTheBlockSize)
 {
     addZone ("ramp", { ramp (longFrames, longFrames) }, 0, 127, 60);
-    synth->setParameter (3, 0.002f);
-    synth->setParameter (7, 0.0f);
+    synth->setParameter (HXParameter::attack, 0.002f);
+    synth->setParameter (HXParameter::release, 0.0f);
     const std::vector<TimedEvent> events { { 33, on (60, 90) },   { 200, wheel (12000) }, { 250, cc (11, 100) },
                                            { 300, off (60) },     { 301, on (64, 127) },  { 301, on (67, 50) },
                                            { 700, cc (64, 127) }, { 720, off (64) },      { 900, cc (64, 0) },
@@ -85,9 +85,9 @@ TEST_P (BlockSizes, RenderIsIndependentOfTheBlockSize)
 
     HXSynthesiser reference;
     reference.setCurrentPlaybackSampleRate (44100.0);
-    reference.setParameter (0, 0.8f);
-    reference.setParameter (3, 0.002f);
-    reference.setParameter (7, 0.0f);
+    reference.setParameter (HXParameter::volume, 0.8f);
+    reference.setParameter (HXParameter::attack, 0.002f);
+    reference.setParameter (HXParameter::release, 0.0f);
     reference.addSound (synth->getSound (0));
     const auto expected = renderBlocks (reference, 2000, events, 2000);
     const auto actual = renderBlocks (*synth, 2000, events, GetParam());

@@ -7,6 +7,12 @@ using namespace zytest;
 
 namespace
 {
+// A set-up that sets one parameter.
+std::function<void (HXSynthesiser&)> setting (HXParameter::Index index, float value)
+{
+    return [index, value] (HXSynthesiser& s) { s.setParameter (index, value); };
+}
+
 struct GainCase
 {
     const char* name;
@@ -48,34 +54,30 @@ INSTANTIATE_TEST_SUITE_P (
     ::testing::Values (
         GainCase { "volume08", [] (HXSynthesiser&) {}, {}, half, half },
         GainCase { "ownStartVolume085",
-                   [] (HXSynthesiser& s) { s.setParameter (0, 0.85f); },
+                   setting (HXParameter::volume, 0.85f),
                    {},
                    half * 0.85f / 0.8f,
                    half * 0.85f / 0.8f },
-        GainCase { "pan0", [] (HXSynthesiser& s) { s.setParameter (1, 0.0f); }, {}, half, 0.0f },
-        GainCase { "pan1", [] (HXSynthesiser& s) { s.setParameter (1, 1.0f); }, {}, 0.0f, half },
-        GainCase { "pan025", [] (HXSynthesiser& s) { s.setParameter (1, 0.25f); }, {}, half, half * 0.5f },
-        GainCase { "volume04", [] (HXSynthesiser& s) { s.setParameter (0, 0.4f); }, {}, 0.25f, 0.25f },
+        GainCase { "pan0", setting (HXParameter::pan, 0.0f), {}, half, 0.0f },
+        GainCase { "pan1", setting (HXParameter::pan, 1.0f), {}, 0.0f, half },
+        GainCase { "pan025", setting (HXParameter::pan, 0.25f), {}, half, half * 0.5f },
+        GainCase { "volume04", setting (HXParameter::volume, 0.4f), {}, 0.25f, 0.25f },
         GainCase { "expression64",
                    [] (HXSynthesiser&) {},
                    { { 0, cc (11, 64) } },
                    half * 64.0f / 127.0f,
                    half * 64.0f / 127.0f },
         GainCase { "expressionOtherChannel", [] (HXSynthesiser&) {}, { { 0, cc (11, 0, 2) } }, half, half },
-        GainCase { "fadeChangesNothing", [] (HXSynthesiser& s) { s.setParameter (6, 0.0f); }, {}, half, half },
+        GainCase { "fadeChangesNothing", setting (HXParameter::fade, 0.0f), {}, half, half },
         GainCase { "unknownIndexChangesNothing",
                    [] (HXSynthesiser& s) {
-                       s.setParameter (12, 0.0f);
+                       s.setParameter (HXParameter::count, 0.0f);
                        s.setParameter (-1, 0.0f);
                    },
                    {},
                    half,
                    half },
-        GainCase { "sustainParameterScalesHeldNotes",
-                   [] (HXSynthesiser& s) { s.setParameter (5, 0.5f); },
-                   {},
-                   0.25f,
-                   0.25f }),
+        GainCase { "sustainParameterScalesHeldNotes", setting (HXParameter::sustain, 0.5f), {}, 0.25f, 0.25f }),
     [] (const auto& row) { return std::string (row.param.name); });
 
 TEST_F (SamplerTest, VolumeMovedWhileANoteSoundsTakesEffectAtOnce)
@@ -84,7 +86,7 @@ TEST_F (SamplerTest, VolumeMovedWhileANoteSoundsTakesEffectAtOnce)
     auto first = renderBlocks (*synth, 100, { { 0, on (60) } });
     EXPECT_NEAR (first.getSample (0, 99), 0.5f, 1e-6f);
 
-    synth->setParameter (0, 0.4f);
+    synth->setParameter (HXParameter::volume, 0.4f);
     auto second = renderBlocks (*synth, 100, {});
     EXPECT_NEAR (second.getSample (0, 0), 0.25f, 1e-6f);
     EXPECT_NEAR (second.getSample (1, 99), 0.25f, 1e-6f);
@@ -136,17 +138,17 @@ INSTANTIATE_TEST_SUITE_P (
         PitchCase { "atRoot", 60, true, [] (HXSynthesiser&) {}, {}, 0.0 },
         PitchCase { "octaveUp", 72, true, [] (HXSynthesiser&) {}, {}, 12.0 },
         PitchCase { "fifthDown", 53, true, [] (HXSynthesiser&) {}, {}, -7.0 },
-        PitchCase { "mainSemiFullOnMainZone", 60, true, [] (HXSynthesiser& s) { s.setParameter (8, 1.0f); }, {}, 8.0 },
-        PitchCase { "mainSemiFullOnAltZone", 60, false, [] (HXSynthesiser& s) { s.setParameter (8, 1.0f); }, {}, 0.0 },
-        PitchCase { "altSemiZeroOnAltZone", 60, false, [] (HXSynthesiser& s) { s.setParameter (10, 0.0f); }, {}, -8.0 },
-        PitchCase { "altCentFullOnAltZone", 60, false, [] (HXSynthesiser& s) { s.setParameter (11, 1.0f); }, {}, 0.8 },
-        PitchCase { "mainCentZero", 60, true, [] (HXSynthesiser& s) { s.setParameter (9, 0.0f); }, {}, -0.8 },
+        PitchCase { "mainSemiFullOnMainZone", 60, true, setting (HXParameter::pitchMainSemi, 1.0f), {}, 8.0 },
+        PitchCase { "mainSemiFullOnAltZone", 60, false, setting (HXParameter::pitchMainSemi, 1.0f), {}, 0.0 },
+        PitchCase { "altSemiZeroOnAltZone", 60, false, setting (HXParameter::pitchAltSemi, 0.0f), {}, -8.0 },
+        PitchCase { "altCentFullOnAltZone", 60, false, setting (HXParameter::pitchAltCent, 1.0f), {}, 0.8 },
+        PitchCase { "mainCentZero", 60, true, setting (HXParameter::pitchMainCent, 0.0f), {}, -0.8 },
         PitchCase { "offsetClampedToOneBendRange",
                     60,
                     true,
                     [] (HXSynthesiser& s) {
-                        s.setParameter (8, 1.0f);
-                        s.setParameter (9, 1.0f);
+                        s.setParameter (HXParameter::pitchMainSemi, 1.0f);
+                        s.setParameter (HXParameter::pitchMainCent, 1.0f);
                     },
                     {},
                     8.0 },
@@ -180,15 +182,15 @@ INSTANTIATE_TEST_SUITE_P (
         PitchCase { "dataEntryScalesTheOffset",
                     60,
                     true,
-                    [] (HXSynthesiser& s) { s.setParameter (8, 1.0f); },
+                    setting (HXParameter::pitchMainSemi, 1.0f),
                     { { 0, cc (6, 3) } },
                     3.0 },
         PitchCase { "bendParameter005IsEight",
                     60,
                     true,
                     [] (HXSynthesiser& s) {
-                        s.setParameter (2, 0.05f);
-                        s.setParameter (8, 1.0f);
+                        s.setParameter (HXParameter::pitchBendRange, 0.05f);
+                        s.setParameter (HXParameter::pitchMainSemi, 1.0f);
                     },
                     {},
                     8.0 },
@@ -196,8 +198,8 @@ INSTANTIATE_TEST_SUITE_P (
                     60,
                     true,
                     [] (HXSynthesiser& s) {
-                        s.setParameter (2, 1.0f);
-                        s.setParameter (8, 1.0f);
+                        s.setParameter (HXParameter::pitchBendRange, 1.0f);
+                        s.setParameter (HXParameter::pitchMainSemi, 1.0f);
                     },
                     {},
                     10.0 },
@@ -205,8 +207,8 @@ INSTANTIATE_TEST_SUITE_P (
                     60,
                     true,
                     [] (HXSynthesiser& s) {
-                        s.setParameter (2, 0.25f);
-                        s.setParameter (8, 1.0f);
+                        s.setParameter (HXParameter::pitchBendRange, 0.25f);
+                        s.setParameter (HXParameter::pitchMainSemi, 1.0f);
                     },
                     {},
                     2.0 },
@@ -214,8 +216,8 @@ INSTANTIATE_TEST_SUITE_P (
                     60,
                     true,
                     [] (HXSynthesiser& s) {
-                        s.setParameter (2, 0.8f);
-                        s.setParameter (8, 1.0f);
+                        s.setParameter (HXParameter::pitchBendRange, 0.8f);
+                        s.setParameter (HXParameter::pitchMainSemi, 1.0f);
                     },
                     {},
                     8.0 }),
@@ -224,12 +226,12 @@ INSTANTIATE_TEST_SUITE_P (
 TEST_F (SamplerTest, BendParameterResetsEveryChannelSetByDataEntry)
 {
     renderBlocks (*synth, 16, { { 0, cc (6, 2, 1) }, { 0, cc (6, 3, 16) } });
-    synth->setParameter (8, 1.0f);
+    synth->setParameter (HXParameter::pitchMainSemi, 1.0f);
     EXPECT_NEAR (synth->getPitchRatio (1, true), std::pow (2.0, 2.0 / 12.0), 1e-9);
     EXPECT_NEAR (synth->getPitchRatio (16, true), std::pow (2.0, 3.0 / 12.0), 1e-9);
     EXPECT_NEAR (synth->getPitchRatio (2, true), std::pow (2.0, 8.0 / 12.0), 1e-9);
 
-    synth->setParameter (2, 0.4f);
+    synth->setParameter (HXParameter::pitchBendRange, 0.4f);
     for (int ch = 1; ch <= 16; ++ch)
         EXPECT_NEAR (synth->getPitchRatio (ch, true), std::pow (2.0, 4.0 / 12.0), 1e-9) << ch;
 
@@ -313,7 +315,7 @@ TEST_F (SamplerTest, PitchParameterMovedDuringANoteBendsItFromTheNextRender)
     const auto first = renderBlocks (*synth, 100, { { 0, on (60) } });
     EXPECT_NEAR (first.getSample (0, 99) - first.getSample (0, 98), 1.0 / rampN, 1e-6);
 
-    synth->setParameter (8, 1.0f);
+    synth->setParameter (HXParameter::pitchMainSemi, 1.0f);
     const auto second = renderBlocks (*synth, 1001, {});
     const double expected = std::pow (2.0, 8.0 / 12.0) / rampN;
     EXPECT_NEAR ((second.getSample (0, 1000) - second.getSample (0, 0)) / 1000.0, expected, expected * 1e-4);

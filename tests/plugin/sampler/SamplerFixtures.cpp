@@ -94,7 +94,7 @@ void SamplerTest::SetUp()
     ASSERT_TRUE (folder.createDirectory());
     synth = std::make_unique<HXSynthesiser>();
     synth->setCurrentPlaybackSampleRate (44100.0);
-    synth->setParameter (0, 0.8f);
+    synth->setParameter (HXParameter::volume, 0.8f);
 }
 
 void SamplerTest::TearDown()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sampler/HXParameterIndex.h"
+#include "sampler/HXParameterTable.h"
 #include "sampler/HXSamplerSound.h"
 #include "sampler/HXSamplerVoice.h"
 #include "sampler/HXSoundParameters.h"
@@ -45,9 +45,10 @@ public:
     ~HXSynthesiser();
 
     // ---- parameters (any thread, no lock) --------------------------------
-    // index is an HXParameter::Index; other numbers do nothing. The bend
-    // range becomes floor(value x 10) semitones on every channel (below 1
-    // means 8); the fade has no effect on the sound.
+    // index is an HXParameter::Index; other numbers do nothing. What a value
+    // does is the parameter's HXParameter::Use: a sound parameter is kept,
+    // the bend range becomes floor(value x 10) semitones on every channel
+    // (below 1 means 8), the fade has no effect on the sound.
     void setParameter (int index, float value);
     // Every channel's bend range := semitones; a value below 1 becomes 8.
     void setBendRange (float semitones);
@@ -133,11 +134,17 @@ private:
         return panFactor * expressionValue * volumeValue / 0.8f;
     }
 
-    static float parameter (const std::atomic<float>& p) noexcept { return p.load (std::memory_order_relaxed); }
+    float parameter (HXParameter::Index index) const noexcept
+    {
+        return parameterValues[index].load (std::memory_order_relaxed);
+    }
     float getExpression (int ch) const noexcept { return isValidChannel (ch) ? expression[ch - 1] : 1.0f; }
     float getWheel (int ch) const noexcept { return isValidChannel (ch) ? pitchWheel[ch - 1] : 0.0f; }
     // Into its release, from the sustain level of this moment.
-    void releaseVoice (HXSamplerVoice& voice) const noexcept { voice.stopNote (true, parameter (sustain)); }
+    void releaseVoice (HXSamplerVoice& voice) const noexcept
+    {
+        voice.stopNote (true, parameter (HXParameter::sustain));
+    }
 
     // For a MIDI event: the first voice (by index) whose sound it may change
     // or whose state handling it reads; the voice count when none; -1 when
@@ -155,16 +162,10 @@ private:
     void startVoice (HXSamplerVoice* voice, const HXSamplerSound::Ptr& sound, int midiChannel, int midiNoteNumber,
                      float velocity);
 
-    std::atomic<float> volume { 0.85f };
-    std::atomic<float> pan { 0.5f };
-    std::atomic<float> attack { 0.0f };
-    std::atomic<float> decay { 0.0f };
-    std::atomic<float> sustain { 1.0f };
-    std::atomic<float> release { 0.1f };
-    std::atomic<float> pitchMainSemi { 0.5f };
-    std::atomic<float> pitchMainCent { 0.5f };
-    std::atomic<float> pitchAltSemi { 0.5f };
-    std::atomic<float> pitchAltCent { 0.5f };
+    // The sound parameters by HXParameter::Index (those the sampler keeps:
+    // the slots of the bend range, kept per channel below, and of the fade
+    // stay as they start).
+    std::atomic<float> parameterValues[HXParameter::count];
 
     juce::CriticalSection lock;
     // The first sound of each path in the sound list, for zones that share its audio.

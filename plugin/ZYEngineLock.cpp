@@ -1,0 +1,7 @@
+#include "ZYEngineLock.h"
+
+juce::CriticalSection& zyEngineLock()
+{
+    static juce::CriticalSection lock;
+    return lock;
+}
