@@ -204,6 +204,8 @@ void QBMultiStroke::restoreGuts (RWvistream& stream)
         throw RWReadError ("stroke set found outside a catalogue");
     clearStrokes();
     RWReadTable* outer = RWReadTable::current();
+    // Its address taken now: after a failed read this set may be gone, and nothing of it may be touched.
+    const RWCollectable* const set = &strokes_;
     try
     {
         rwReadIntoSameClass (stream, strokes_);
@@ -211,7 +213,7 @@ void QBMultiStroke::restoreGuts (RWvistream& stream)
     catch (...)
     {
         // A catalogue among the members that took this set and then failed has deleted it already.
-        if (qb_detail::stillExists (strokes_, outer))
+        if (outer == nullptr || outer->holds (set))
             strokes_.clear();
         throw;
     }
