@@ -3,13 +3,15 @@
 // then written as a Standard MIDI File of one track (into a stream that keeps nothing), the sequence
 // released last. At 99 cycles of n = 160, 1,600 and 16,000 strokes, and at 999 cycles of 1,600 strokes.
 // Per stroke and cycle, the time of the whole export; the heap held at its highest, in MB above what was
-// held before: up to the end of the rendering (before juce::MidiFile copies the events) and over the
-// whole export. The reference in the same run is a plain loop appending as many events in time order to
-// a juce::MidiMessageSequence (as many cell markers, the rest three-byte notes), written the same way.
+// held before: up to the end of the rendering and over the whole export. The reference in the same run is
+// a plain loop appending as many events in time order to a juce::MidiMessageSequence (as many cell
+// markers, the rest three-byte notes), written by juce::MidiFile.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <map>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <utility>
 
@@ -17,6 +19,7 @@
 #include "LongTabla.h"
 #include "RatioReporter.h"
 #include "compositions/QBCompositionsMgr.h"
+#include "midi/ZYMidiFileWriter.h"
 #include "midi/ZYMidiSequence.h"
 #include "rhythm/QBRhythmicPattern.h"
 #include "tracks/QBInstrumentTrack.h"
@@ -56,7 +59,23 @@ private:
     juce::int64 written_ = 0;
 };
 
-// Writes the events as the export does; the file's size.
+// Keeps nothing of what it is given.
+class NullBuffer : public std::streambuf
+{
+protected:
+    int overflow (int c) override { return c; }
+    std::streamsize xsputn (const char*, std::streamsize n) override { return n; }
+};
+
+// Writes the rendering as the export does; the file's size.
+juce::int64 writeExport (const ZYMidiSequence& sequence)
+{
+    NullBuffer nothing;
+    std::ostream out (&nothing);
+    return static_cast<juce::int64> (zyWriteMidiFile (sequence, 480, out));
+}
+
+// Writes the events with JUCE's writer, for the reference; the file's size.
 juce::int64 writeFile (const juce::MidiMessageSequence& events)
 {
     juce::MidiFile file;
@@ -100,8 +119,8 @@ Figures exportItem (QBRhythmicPattern* item, int cycles)
         track->setOutput (nullptr);
         figures.renderSeconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
         figures.renderPeak = heap.bytes();
-        figures.events = sequence.getEvents().getNumEvents();
-        figures.fileBytes = writeFile (sequence.getEvents());
+        figures.events = sequence.getNumEvents();
+        figures.fileBytes = writeExport (sequence);
     }
     figures.exportPeak = heap.bytes();
     return figures;

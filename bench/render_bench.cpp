@@ -3,10 +3,13 @@
 // then the time index), at n = 160, 1,600 and 16,000, each with an expression point every 4 beats and,
 // as its references in the same run, the same item without points, and a plain loop appending as many
 // events as the render with points gives to a juce::MidiMessageSequence in time order (emptied before
-// each pass, as the preview's sequence is). Per stroke of the item.
+// each pass, as the preview's sequence is). Per stroke of the item, once the preview's sequence has room
+// for the item (its first render of that size takes the room, which the later ones keep).
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <memory>
+#include <utility>
 #include <string>
 
 #include "LongTabla.h"
@@ -50,7 +53,13 @@ void BM_Preview (benchmark::State& state, bool points)
     QBCompositionsMgr& manager = QBCompositionsMgr::instance();
     manager.selectInstrument ("Tabla");
     manager.setCurrentItem (item);
-    ZYMidiSequence sequence;
+    // The preview's sequence lives as long as the plug-in and is emptied before each render, keeping its
+    // room: one of each size serves every run of that size.
+    static std::map<std::pair<int, bool>, std::unique_ptr<ZYMidiSequence>> sequences;
+    auto& kept = sequences[{ n, points }];
+    if (kept == nullptr)
+        kept = std::make_unique<ZYMidiSequence>();
+    ZYMidiSequence& sequence = *kept;
     for (auto _ : state)
     {
         QBInstrumentTrack* track = manager.newPreviewComposition (item);
@@ -65,7 +74,7 @@ void BM_Preview (benchmark::State& state, bool points)
         sequence.rebuildTimeIndex();
         track->setOutput (nullptr);
     }
-    state.counters["events"] = sequence.getEvents().getNumEvents();
+    state.counters["events"] = sequence.getNumEvents();
     state.counters["stroke_time"] = benchmark::Counter (
         static_cast<double> (n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -91,7 +100,7 @@ void BM_PreviewReference (benchmark::State& state)
         track->setOutput (&sequence);
         track->render (1, 1, 2);
         track->setOutput (nullptr);
-        counts[n] = sequence.getEvents().getNumEvents();
+        counts[n] = sequence.getNumEvents();
     }
     const int events = counts[n];
     const double ticksApart = 2.0 * 480.0 * n / events;

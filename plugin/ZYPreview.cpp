@@ -11,6 +11,7 @@
 #include "compositions/QBCompositionsMgr.h"
 #include "files/ZYFileReplace.h"
 #include "log/ZYLog.h"
+#include "midi/ZYMidiFileWriter.h"
 #include "paths/NativePath.h"
 #include "rhythm/QBRhythmicSequence.h"
 #include "sampler/HXSynthesiser.h"
@@ -198,21 +199,12 @@ bool ZYPreview::writeMidiFile (const ZYMidiSequence& source, const juce::File& t
     if (! target.getParentDirectory().createDirectory())
         return false;
 
-    juce::MemoryOutputStream bytes;
-    juce::MidiFile file;
-    file.setTicksPerQuarterNote (ticksPerQuarterNote);
-    file.addTrack (source.getEvents());
-
-    if (! file.writeTo (bytes, 1))
-        return false;
-
     // Written beside the target and renamed over it, so that a failed write
     // leaves the file of the last export as it was.
     try
     {
-        zyReplaceFile (target.getFullPathName().toStdString(), [&bytes] (std::ostream& out) {
-            out.write ((const char*) bytes.getData(), (std::streamsize) bytes.getDataSize());
-        });
+        zyReplaceFile (target.getFullPathName().toStdString(),
+                       [&source] (std::ostream& out) { zyWriteMidiFile (source, ticksPerQuarterNote, out); });
     }
     catch (const std::runtime_error& error)
     {

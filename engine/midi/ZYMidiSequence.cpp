@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <limits>
 
 namespace
 {
@@ -32,9 +32,11 @@ void ZYMidiSequence::clear()
 {
     loopHalf = 0;
     loopLength = 0;
-    events.clear();
+    // The room of the events stays for the next rendering, which then
+    // takes no memory of its own unless it is longer.
+    count = 0;
     runStarts.clear();
-    cells.clear();
+    longBytes.clear();
 }
 
 void ZYMidiSequence::setTransposition (int semitones)
@@ -42,30 +44,50 @@ void ZYMidiSequence::setTransposition (int semitones)
     transposition = semitones;
 }
 
-int ZYMidiSequence::addEvent (const juce::MidiMessage& message)
+void ZYMidiSequence::append (double time, const std::uint8_t* data, std::uint32_t size, std::int32_t cell)
 {
-    juce::MidiMessage m (message);
-
-    if (transposition != 0 && m.isNoteOnOrOff())
-        m.setNoteNumber ((m.getNoteNumber() + transposition) & 127);
-
-    const double time = m.getTimeStamp();
-    const int count = events.getNumEvents();
-
-    if (count > 0 && time < events.getEventPointer (count - 1)->message.getTimeStamp())
-    {
-        // A new run: the event goes last for now (the sequence puts an event
-        // after every event at or before its time) and keeps its own time.
+    // A new run: an event earlier than the one added before it. It goes
+    // last for now and is put in its place when the sequence is next read.
+    if (count > 0 && time < events[count - 1].time)
         runStarts.push_back (count);
-        m.setTimeStamp (std::numeric_limits<double>::infinity());
-        events.addEvent (std::move (m))->message.setTimeStamp (time);
+
+    if (count == events.size())
+        events.emplace_back();
+
+    Event& event = events[count++];
+    event.time = time;
+    event.cell = cell;
+    event.size = size;
+
+    if (size <= inlineBytes)
+    {
+        std::memcpy (event.data.bytes, data, size);
     }
     else
     {
-        events.addEvent (std::move (m));
+        event.data.offset = longBytes.size();
+        longBytes.insert (longBytes.end(), data, data + size);
+    }
+}
+
+const std::uint8_t* ZYMidiSequence::dataOf (const Event& event) const noexcept
+{
+    return event.size <= inlineBytes ? event.data.bytes : longBytes.data() + event.data.offset;
+}
+
+int ZYMidiSequence::addEvent (const juce::MidiMessage& message)
+{
+    const auto size = (std::uint32_t) std::max (0, message.getRawDataSize());
+    append (message.getTimeStamp(), message.getRawData(), size, cellNumberOf (message));
+
+    if (transposition != 0 && message.isNoteOnOrOff() && size >= 2)
+    {
+        Event& added = events[count - 1];
+        std::uint8_t* data = size <= inlineBytes ? added.data.bytes : longBytes.data() + added.data.offset;
+        data[1] = (std::uint8_t) ((data[1] + transposition) & 127);
     }
 
-    return events.getNumEvents();
+    return (int) count;
 }
 
 int ZYMidiSequence::addNote (int tick, int status, int data1, int data2)
@@ -89,10 +111,12 @@ int ZYMidiSequence::addCellMarker (int tick, int cellNumber)
     char text[cellMarkerTextBytes + 1] = {};
     std::snprintf (text, sizeof (text), "Cell# %04d", cellNumber);
 
-    juce::uint8 data[3 + cellMarkerTextBytes] = { 0xFF, 0x01, (juce::uint8) cellMarkerTextBytes };
+    std::uint8_t data[3 + cellMarkerTextBytes] = { 0xFF, 0x01, (std::uint8_t) cellMarkerTextBytes };
     std::memcpy (data + 3, text, cellMarkerTextBytes);
 
-    return addEvent (juce::MidiMessage (data, (int) sizeof (data), (double) tick));
+    // The number as the text gives it, which is what a reader of the text sees.
+    append ((double) tick, data, (std::uint32_t) sizeof (data), (std::int32_t) std::strtol (text + 6, nullptr, 10));
+    return (int) count;
 }
 
 void ZYMidiSequence::setLoopLength (int ticks)
@@ -110,70 +134,72 @@ void ZYMidiSequence::rebuildTimeIndex()
     putInOrder();
 }
 
-const juce::MidiMessageSequence& ZYMidiSequence::getEvents() const
+int ZYMidiSequence::getNumEvents() const
 {
     putInOrder();
-    return events;
+    return (int) count;
+}
+
+ZYMidiSequence::EventData ZYMidiSequence::getEvent (int index) const
+{
+    putInOrder();
+    const Event& event = events[(std::size_t) index];
+    return { event.time, dataOf (event), (int) event.size };
+}
+
+juce::MidiMessageSequence ZYMidiSequence::getEvents() const
+{
+    putInOrder();
+    juce::MidiMessageSequence copy;
+
+    for (std::size_t i = 0; i < count; ++i)
+        copy.addEvent (juce::MidiMessage (dataOf (events[i]), (int) events[i].size, events[i].time));
+
+    return copy;
 }
 
 void ZYMidiSequence::putInOrder() const
 {
-    const int count = events.getNumEvents();
+    if (runStarts.empty())
+        return;
 
-    if (! runStarts.empty())
+    const auto first = events.begin();
+    const auto byTime = [] (const Event& a, const Event& b) { return a.time < b.time; };
+
+    // Neighbouring runs merged in pairs until one is left. Each merge keeps
+    // the events of one time in the order they were added, and touches only
+    // where the two runs overlap: the head of the first that is not later
+    // than the second's first event stays, and so does the tail of the
+    // second that is not earlier than the first's last event.
+    std::vector<std::size_t> bounds;
+    bounds.reserve (runStarts.size() + 2);
+    bounds.push_back (0);
+    bounds.insert (bounds.end(), runStarts.begin(), runStarts.end());
+    bounds.push_back (count);
+
+    while (bounds.size() > 2)
     {
-        Holder** first = events.begin();
-        const auto byTime = [] (const Holder* a, const Holder* b) {
-            return a->message.getTimeStamp() < b->message.getTimeStamp();
-        };
+        std::vector<std::size_t> merged { bounds.front() };
 
-        // The events of the first run up to the earliest time of the later
-        // runs stay where they are, and so do their cell numbers.
-        double earliest = std::numeric_limits<double>::infinity();
-        for (int start : runStarts)
-            earliest = std::min (earliest, first[start]->message.getTimeStamp());
-
-        const auto kept =
-            (int) (std::upper_bound (first, first + runStarts.front(), earliest,
-                                     [] (double time, const Holder* h) { return time < h->message.getTimeStamp(); })
-                   - first);
-
-        if ((int) cells.size() > kept)
-            cells.resize ((size_t) kept);
-
-        // Neighbouring runs merged in pairs until one is left: each merge
-        // keeps the events of one time in the order they were added.
-        std::vector<int> bounds;
-        bounds.reserve (runStarts.size() + 2);
-        bounds.push_back (kept);
-        bounds.insert (bounds.end(), runStarts.begin(), runStarts.end());
-        bounds.push_back (count);
-
-        while (bounds.size() > 2)
+        for (std::size_t run = 0; run + 1 < bounds.size(); run += 2)
         {
-            std::vector<int> merged { bounds.front() };
-
-            for (size_t run = 0; run + 1 < bounds.size(); run += 2)
+            if (run + 2 < bounds.size())
             {
-                if (run + 2 < bounds.size())
-                    std::inplace_merge (first + bounds[run], first + bounds[run + 1], first + bounds[run + 2], byTime);
-
-                merged.push_back (bounds[std::min (run + 2, bounds.size() - 1)]);
+                const auto low = first + (std::ptrdiff_t) bounds[run];
+                const auto middle = first + (std::ptrdiff_t) bounds[run + 1];
+                const auto high = first + (std::ptrdiff_t) bounds[run + 2];
+                const auto from = std::upper_bound (low, middle, *middle, byTime);
+                const auto to = std::lower_bound (middle, high, *(middle - 1), byTime);
+                std::inplace_merge (from, middle, to, byTime);
             }
 
-            bounds.swap (merged);
+            merged.push_back (bounds[std::min (run + 2, bounds.size() - 1)]);
         }
 
-        runStarts.clear();
+        bounds.swap (merged);
     }
 
-    if ((int) cells.size() < count)
-    {
-        cells.reserve ((size_t) count);
-
-        for (int i = (int) cells.size(); i < count; ++i)
-            cells.push_back (cellNumberOf (events.getEventPointer (i)->message));
-    }
+    runStarts.clear();
 }
 
 void ZYMidiSequence::addBetween (std::uint64_t start, std::uint64_t end, int numSamples, int sampleOffset,
@@ -183,25 +209,21 @@ void ZYMidiSequence::addBetween (std::uint64_t start, std::uint64_t end, int num
         return;
 
     const double length = (double) (end - start);
-    const auto* const first = static_cast<const juce::MidiMessageSequence&> (events).begin();
-    const auto* const last = first + events.getNumEvents();
-    const auto tickBefore = [] (const Holder* h, std::uint64_t tick) {
-        return tickOf (h->message.getTimeStamp()) < tick;
-    };
+    const auto tickBefore = [] (const Event& event, std::uint64_t tick) { return tickOf (event.time) < tick; };
 
-    for (auto* it = std::lower_bound (first, last, start, tickBefore); it != last && tickBefore (*it, end); ++it)
+    const auto last = events.cbegin() + (std::ptrdiff_t) count;
+
+    for (auto it = std::lower_bound (events.cbegin(), last, start, tickBefore); it != last && tickBefore (*it, end);
+         ++it)
     {
-        const int cell = cells[(size_t) (it - first)];
-
-        if (cell >= 0)
+        if (it->cell >= 0)
         {
-            currentCell.store (cell, std::memory_order_relaxed);
+            currentCell.store (it->cell, std::memory_order_relaxed);
             continue;
         }
 
-        const auto& m = (*it)->message;
-        const double position = (m.getTimeStamp() - (double) start) / length * numSamples;
-        buffer.addEvent (m, sampleOffset + (int) position);
+        const double position = (it->time - (double) start) / length * numSamples;
+        buffer.addEvent (dataOf (*it), (int) it->size, sampleOffset + (int) position);
     }
 }
 
@@ -237,7 +259,7 @@ void ZYMidiSequence::getEventsInRange (std::uint64_t start, std::uint64_t end, i
     const float span = (float) (end - start);
     putInOrder();
 
-    if (events.getNumEvents() == 0)
+    if (count == 0)
         return;
 
     if (loopLength <= 0)

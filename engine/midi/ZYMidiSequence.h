@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 // The MIDI pattern sequence of one plug-in instance: the rendering of one
@@ -24,7 +25,8 @@ public:
     ZYMidiSequence();
 
     // Empties the events, the time index and the loop; the current cell and
-    // the transposition keep their values.
+    // the transposition keep their values, and the room the events took is
+    // kept for the next rendering.
     void clear();
 
     // Semitones added to note events as they are added.
@@ -50,9 +52,8 @@ public:
     int getLoopLength() const noexcept { return loopLength; }
     int getLoopHalf() const noexcept { return loopHalf; }
 
-    // Puts the events that came out of time order in their places and
-    // indexes the events added since the last time; nothing to do when
-    // there are none. Every reader does this first, so a writer calls it
+    // Puts the events that came out of time order in their places; nothing
+    // to do when there are none. Every reader does this first, so a writer calls it
     // when it has finished to spare the next reader the work: the audio
     // thread's reader would allocate doing it.
     void rebuildTimeIndex();
@@ -73,27 +74,61 @@ public:
     // Back to -1: no cell played yet.
     void resetCurrentCell() noexcept { currentCell.store (-1, std::memory_order_relaxed); }
 
-    // The events themselves, in time order, for the MIDI export.
-    const juce::MidiMessageSequence& getEvents() const;
+    // One event as stored: its tick (the time stamp it was added with) and
+    // its bytes, valid until the sequence next changes.
+    struct EventData
+    {
+        double time;
+        const std::uint8_t* data;
+        int size;
+    };
+
+    // The number of events, and each of them in time order (the MIDI export
+    // reads them so).
+    int getNumEvents() const;
+    EventData getEvent (int index) const;
+
+    // A copy of the events as a JUCE sequence, in time order.
+    juce::MidiMessageSequence getEvents() const;
 
 private:
-    using Holder = juce::MidiMessageSequence::MidiEventHolder;
+    // An event with its bytes in place (messages longer than a cell marker
+    // keep theirs in longBytes) and its cell number, read once as it is
+    // added: -1 for all but cell markers. No event is a heap block of its
+    // own, so a long rendering costs its bytes and little else.
+    static constexpr std::uint32_t inlineBytes = 16;
 
+    struct Event
+    {
+        double time;
+        std::int32_t cell;
+        std::uint32_t size;
+
+        union
+        {
+            std::uint8_t bytes[inlineBytes];
+            std::size_t offset;
+        } data;
+    };
+
+    void append (double time, const std::uint8_t* data, std::uint32_t size, std::int32_t cell);
+    const std::uint8_t* dataOf (const Event& event) const noexcept;
     void putInOrder() const;
     void addBetween (std::uint64_t start, std::uint64_t end, int numSamples, int sampleOffset,
                      juce::MidiBuffer& buffer);
     std::uint64_t fold (std::uint64_t tick) const noexcept;
 
     // The events in the order they were added, each run of them in time
-    // order; putInOrder merges the runs. The time index is the events
-    // themselves once they are in order, with the cell number of each
-    // event (-1 for all but cell markers) read once, when it is indexed.
-    mutable juce::MidiMessageSequence events;
+    // order; putInOrder merges the runs, keeping the events of one time in
+    // the order they came. The time index is the events themselves once
+    // they are in order. The first `count` are the sequence's; the rest is
+    // room kept from an earlier rendering.
+    mutable std::deque<Event> events;
+    std::size_t count = 0;
     // Where each run after the first begins (an event earlier than the one
     // added before it); empty when the events are in order.
-    mutable std::vector<int> runStarts;
-    // The cell numbers of the events indexed so far.
-    mutable std::vector<std::int32_t> cells;
+    mutable std::vector<std::size_t> runStarts;
+    std::vector<std::uint8_t> longBytes;
     int loopHalf = 0;
     int loopLength = 0;
     std::atomic<int> currentCell { -1 };

@@ -268,7 +268,7 @@ TEST_F (LibraryPreview, ExportDuringAPreviewLeavesThePreviewAlone)
     controller->selectItem (itemEntry (0, "Rupak"), 980);
     ASSERT_TRUE (controller->getPreview().renderSelectedItem());
     controller->getPreview().doubleSpeed();
-    const int events = controller->getPreview().getSequence().getEvents().getNumEvents();
+    const int events = controller->getPreview().getSequence().getNumEvents();
     const int loop = controller->getPreview().getSequence().getLoopLength();
 
     controller->setLoopCount (3);
@@ -276,7 +276,7 @@ TEST_F (LibraryPreview, ExportDuringAPreviewLeavesThePreviewAlone)
 
     EXPECT_EQ (controller->getPlayState(), zyPlayPreview);
     EXPECT_EQ (controller->getPreview().getSpeedExponent(), 1);
-    EXPECT_EQ (controller->getPreview().getSequence().getEvents().getNumEvents(), events);
+    EXPECT_EQ (controller->getPreview().getSequence().getNumEvents(), events);
     EXPECT_EQ (controller->getPreview().getSequence().getLoopLength(), loop);
 }
 

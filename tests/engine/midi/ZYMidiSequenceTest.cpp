@@ -209,7 +209,7 @@ TEST_P (SequenceAddNote, BuildsTheMessageOnChannelOne)
     ZYMidiSequence seq;
     EXPECT_EQ (seq.addNote (96, c.status, c.data1, c.data2), 1);
 
-    const auto& m = seq.getEvents().getEventPointer (0)->message;
+    const juce::MidiMessage m = seq.getEvents().getEventPointer (0)->message;
     EXPECT_EQ (m.getChannel(), 1);
     EXPECT_EQ (m.getTimeStamp(), 96.0);
 
@@ -248,7 +248,7 @@ TEST (ZYMidiSequence, CellMarkerIsAFourteenByteTextEvent)
     ZYMidiSequence seq;
     seq.addCellMarker (0, 12);
 
-    const auto& m = seq.getEvents().getEventPointer (0)->message;
+    const juce::MidiMessage m = seq.getEvents().getEventPointer (0)->message;
     const juce::uint8 expected[] = { 0xFF, 0x01, 0x0B, 'C', 'e', 'l', 'l', '#', ' ', '0', '0', '1', '2', 0x00 };
 
     ASSERT_EQ (m.getRawDataSize(), 14);
@@ -260,7 +260,7 @@ TEST (ZYMidiSequence, CellMarkerTextStaysWithinItsElevenBytes)
     ZYMidiSequence seq;
     seq.addCellMarker (0, 1234567);
 
-    const auto& m = seq.getEvents().getEventPointer (0)->message;
+    const juce::MidiMessage m = seq.getEvents().getEventPointer (0)->message;
     ASSERT_EQ (m.getRawDataSize(), 14);
     EXPECT_EQ (juce::String::fromUTF8 ((const char*) m.getRawData() + 3, 11), "Cell# 12345");
 }
@@ -306,7 +306,7 @@ TEST (ZYMidiSequence, LoopLengthAddsAllNotesOffThatPlaybackNeverHandsOut)
     seq.rebuildTimeIndex();
 
     EXPECT_EQ (seq.getLoopHalf(), 1920);
-    const auto& last = seq.getEvents().getEventPointer (seq.getEvents().getNumEvents() - 1)->message;
+    const juce::MidiMessage last = seq.getEvents().getEventPointer (seq.getNumEvents() - 1)->message;
     EXPECT_TRUE (last.isControllerOfType (123));
     EXPECT_EQ (last.getControllerValue(), 0);
     EXPECT_EQ (last.getChannel(), 1);
@@ -366,8 +366,9 @@ struct RunsRow
 {
     const char* name;
     int count;
-    int longestRun; // events in time order before a step back
-    int readEvery;  // 0: read only at the end
+    int longestRun;  // events in time order before a step back
+    int readEvery;   // 0: read only at the end
+    int backBy = 40; // a step back goes back by up to this many ticks (not before 0)
 };
 
 class SequenceRuns : public ::testing::TestWithParam<RunsRow>
@@ -407,9 +408,9 @@ TEST_P (SequenceRuns, ComeOutInTimeThenArrivalOrder)
 
     for (int i = 0; i < row.count; ++i)
     {
-        // Forward by 0..3 ticks, or back by up to 40 once a run is long enough.
+        // Forward by 0..3 ticks, or back once a run is long enough.
         if (next ((unsigned) row.longestRun) == 0)
-            tick = std::max (0, tick - next (40));
+            tick = std::max (0, tick - next ((unsigned) row.backBy));
         else
             tick += next (4);
 
@@ -465,5 +466,7 @@ INSTANTIATE_TEST_SUITE_P (Rows, SequenceRuns,
                           ::testing::Values (RunsRow { "InOrder", 400, 1000000, 0 },
                                              RunsRow { "LongRuns", 2000, 200, 0 }, RunsRow { "ShortRuns", 2000, 3, 0 },
                                              RunsRow { "ReadBetween", 2000, 50, 170 },
-                                             RunsRow { "ReadOften", 600, 4, 7 }),
+                                             RunsRow { "ReadOften", 600, 4, 7 },
+                                             RunsRow { "BackToTheStart", 3000, 40, 0, 1000000 },
+                                             RunsRow { "BackFarThenRead", 3000, 25, 400, 600 }),
                           [] (const ::testing::TestParamInfo<RunsRow>& row) { return std::string (row.param.name); });
