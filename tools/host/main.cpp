@@ -794,8 +794,10 @@ int run (const Options& options)
     };
 
     std::int64_t pos = 0;
-    const auto wallStart = std::chrono::steady_clock::now();
     ClockLog clockLog (o.clockLog);
+    // Where the preview's pace starts: the moment it started and the sample then.
+    std::chrono::steady_clock::time_point paceStart;
+    std::int64_t paceSample = 0;
 
     if (usesLibrary)
     {
@@ -817,7 +819,11 @@ int run (const Options& options)
             exportMidi (first, o);
 
         if (o.preview)
+        {
             startPreview (first, o, clockLog);
+            paceStart = std::chrono::steady_clock::now();
+            paceSample = pos;
+        }
     }
 
     if (plays)
@@ -827,12 +833,16 @@ int run (const Options& options)
             const int n = (int) std::min<std::int64_t> (block, total - pos);
 
             // The preview runs on the plug-in's own wall clock: its blocks are
-            // given at the pace they would be played.
+            // given at the pace they would be played, counted from its start,
+            // so that the output holds as much of the preview as it is long.
+            // (Counted from before the library calls, the time they took, long
+            // on a busy machine, would be blocks given at once to catch up, in
+            // which the clock barely moves.)
             if (o.preview)
             {
-                std::this_thread::sleep_until (wallStart
+                std::this_thread::sleep_until (paceStart
                                                + std::chrono::duration_cast<std::chrono::steady_clock::duration> (
-                                                   std::chrono::duration<double> ((double) pos / rate)));
+                                                   std::chrono::duration<double> ((double) (pos - paceSample) / rate)));
                 clockLog.block (pos, n, [&] { processBlock (pos, n, true); });
             }
             else

@@ -319,7 +319,10 @@ TEST_P (PreviewTempo, NotesSoundWhereThePluginsClockPutsTheExportedTicks)
     // ticks); the detector finds a click a sample or two into its attack.
     // Notes a late block crowds together may sound as one onset: such a
     // group needs an onset in its first note's window and may have more up
-    // to its last note's.
+    // to its last note's. However late the blocks came, the host's pace from
+    // the preview's start lets the output hold as much of the preview as it
+    // is long, so the notes it holds do not depend on the machine's load;
+    // only how they group does.
     const double tolerance = 5.0 / 480.0;
     const int gap = (int) (rate * 0.01), click = (int) (rate * 0.004), attack = 2;
     const double length = audio.getNumSamples();
@@ -328,6 +331,7 @@ TEST_P (PreviewTempo, NotesSoundWhereThePluginsClockPutsTheExportedTicks)
     struct Window
     {
         double earliest, latest, groupLatest;
+        size_t notes;
     };
     std::vector<Window> expected;
 
@@ -341,9 +345,14 @@ TEST_P (PreviewTempo, NotesSoundWhereThePluginsClockPutsTheExportedTicks)
             break;
 
         if (expected.empty() || earliest > expected.back().groupLatest + click + gap)
-            expected.push_back ({ earliest, latest, latest });
+        {
+            expected.push_back ({ earliest, latest, latest, 1 });
+        }
         else
+        {
             expected.back().groupLatest = latest;
+            ++expected.back().notes;
+        }
     }
 
     // A note whose window reaches past the output's end may or may not sound.
@@ -358,7 +367,7 @@ TEST_P (PreviewTempo, NotesSoundWhereThePluginsClockPutsTheExportedTicks)
 
         if (f < found.size() && found[f] <= w.latest)
         {
-            ++matched;
+            matched += w.notes;
 
             while (++f < found.size() && found[f] <= w.groupLatest)
                 ;
