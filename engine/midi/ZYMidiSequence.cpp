@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -75,6 +76,11 @@ const std::uint8_t* ZYMidiSequence::dataOf (const Event& event) const noexcept
     return event.size <= inlineBytes ? event.data.bytes : longBytes.data() + event.data.offset;
 }
 
+std::uint8_t* ZYMidiSequence::dataOf (Event& event) noexcept
+{
+    return const_cast<std::uint8_t*> (std::as_const (*this).dataOf (std::as_const (event)));
+}
+
 int ZYMidiSequence::addEvent (const juce::MidiMessage& message)
 {
     const auto size = (std::uint32_t) std::max (0, message.getRawDataSize());
@@ -82,8 +88,7 @@ int ZYMidiSequence::addEvent (const juce::MidiMessage& message)
 
     if (transposition != 0 && message.isNoteOnOrOff() && size >= 2)
     {
-        Event& added = events[count - 1];
-        std::uint8_t* data = size <= inlineBytes ? added.data.bytes : longBytes.data() + added.data.offset;
+        std::uint8_t* data = dataOf (events[count - 1]);
         data[1] = (std::uint8_t) ((data[1] + transposition) & 127);
     }
 

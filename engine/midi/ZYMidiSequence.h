@@ -53,9 +53,9 @@ public:
     int getLoopHalf() const noexcept { return loopHalf; }
 
     // Puts the events that came out of time order in their places; nothing
-    // to do when there are none. Every reader does this first, so a writer calls it
-    // when it has finished to spare the next reader the work: the audio
-    // thread's reader would allocate doing it.
+    // to do when there are none. Every reader does this first, so a writer
+    // calls it when it has finished to spare the next reader the work: the
+    // audio thread's reader would allocate doing it.
     void rebuildTimeIndex();
 
     // The events of the ticks [start, end), folded into the loop, at sample
@@ -92,8 +92,8 @@ public:
     juce::MidiMessageSequence getEvents() const;
 
 private:
-    // An event with its bytes in place (messages longer than a cell marker
-    // keep theirs in longBytes) and its cell number, read once as it is
+    // An event with its bytes in place (a message of more bytes than
+    // inlineBytes keeps them in longBytes) and its cell number, read once as it is
     // added: -1 for all but cell markers. No event is a heap block of its
     // own, so a long rendering costs its bytes and little else.
     static constexpr std::uint32_t inlineBytes = 16;
@@ -113,6 +113,7 @@ private:
 
     void append (double time, const std::uint8_t* data, std::uint32_t size, std::int32_t cell);
     const std::uint8_t* dataOf (const Event& event) const noexcept;
+    std::uint8_t* dataOf (Event& event) noexcept;
     void putInOrder() const;
     void addBetween (std::uint64_t start, std::uint64_t end, int numSamples, int sampleOffset,
                      juce::MidiBuffer& buffer);
